@@ -1,0 +1,43 @@
+# Every outside dependency is found here, and a missing one stops the configure step with
+# one line that names the Debian package to install.
+
+function(corvella_missing what package)
+    message(FATAL_ERROR "Missing dependency: ${what} (install the Debian package '${package}')")
+endfunction()
+
+macro(corvella_find_qt component package)
+    find_package(Qt6 QUIET COMPONENTS ${component})
+    if(NOT Qt6${component}_FOUND)
+        corvella_missing("Qt 6 ${component}" ${package})
+    endif()
+endmacro()
+
+corvella_find_qt(Core qt6-base-dev)
+corvella_find_qt(Gui qt6-base-dev)
+corvella_find_qt(Widgets qt6-base-dev)
+corvella_find_qt(Test qt6-base-dev)
+corvella_find_qt(Charts qt6-charts-dev)
+corvella_find_qt(Multimedia qt6-multimedia-dev)
+
+find_package(PkgConfig QUIET)
+if(NOT PkgConfig_FOUND)
+    corvella_missing("pkg-config" pkg-config)
+endif()
+
+if(CORVELLA_BUILD_TESTS)
+    find_package(GTest QUIET)
+    if(NOT GTest_FOUND)
+        corvella_missing("GoogleTest" libgtest-dev)
+    endif()
+endif()
+
+if(CORVELLA_BUILD_DATA)
+    foreach(tool espeak-ng sox lame)
+        string(TOUPPER ${tool} var)
+        string(REPLACE "-" "_" var ${var})
+        find_program(${var}_PROGRAM ${tool})
+        if(NOT ${var}_PROGRAM)
+            corvella_missing("the program ${tool}" ${tool})
+        endif()
+    endforeach()
+endif()

@@ -1,0 +1,13 @@
+#include "launcher/TForm1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ramontica"));
+
+    TForm1 window;
+    window.show();
+    return QApplication::exec();
+}
