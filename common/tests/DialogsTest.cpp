@@ -1,0 +1,159 @@
+// Message boxes and file dialogs: scripted through DialogScript, and once each for real on the
+// offscreen platform.
+
+#include "common/ui/Dialogs.h"
+
+#include "common/tests/FileTestSupport.h"
+#include "common/ui/DialogScript.h"
+#include "common/ui/QtText.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace filetest;
+
+// Runs `action` on the modal dialog of type T once it is shown.
+template <typename T>
+void WhenShown(std::function<void(T*)> action)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            action(dialog);
+        }
+    });
+    timer->start(10);
+}
+
+TEST(MessageBoxTest, ScriptedBoxesAnswerInOrderAndRecordWhatTheyShow)
+{
+    DialogScript script;
+    script.QueueMessageBoxAnswer(QMessageBox::Yes);
+    script.QueueMessageBoxAnswer(QMessageBox::No);
+    QWidget owner;
+
+    const auto buttons = QMessageBox::Yes | QMessageBox::No;
+    EXPECT_EQ(
+        MessageBoxCentered(&owner, Sj("保存しますか？\r\n二行目"), QMessageBox::Question, buttons),
+        QMessageBox::Yes);
+    EXPECT_EQ(MessageBoxCentered(nullptr, Sj("失敗"), QMessageBox::Critical, QMessageBox::Ok),
+              QMessageBox::No);
+    EXPECT_EQ(MessageBoxCentered(&owner, "x", QMessageBox::Warning, QMessageBox::Ok),
+              QMessageBox::NoButton);
+
+    ASSERT_EQ(script.Messages().size(), 3u);
+    const auto& first = script.Messages()[0];
+    EXPECT_EQ(first.title, QString::fromUtf8("確認"));
+    EXPECT_EQ(first.text, QString::fromUtf8("保存しますか？\n二行目"));
+    EXPECT_EQ(first.kind, QMessageBox::Question);
+    EXPECT_EQ(first.buttons, buttons);
+    EXPECT_EQ(script.Messages()[1].title, QString::fromUtf8("エラー"));
+    EXPECT_EQ(script.Messages()[2].title, QString::fromUtf8("警告"));
+    EXPECT_EQ(script.Unanswered(), 1);
+}
+
+TEST(MessageBoxTest, RealBoxIsCentredOverItsOwner)
+{
+    QWidget owner;
+    owner.setGeometry(200, 100, 600, 400);
+    owner.show();
+    QRect shownAt;
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+        shownAt = box->frameGeometry();
+        box->button(QMessageBox::No)->click();
+    });
+
+    EXPECT_EQ(MessageBoxCentered(&owner, Sj("続けますか？"), QMessageBox::Question,
+                                 QMessageBox::Yes | QMessageBox::No),
+              QMessageBox::No);
+    ASSERT_FALSE(shownAt.isNull());
+    EXPECT_LE(std::abs(shownAt.center().x() - owner.frameGeometry().center().x()), 1);
+    EXPECT_LE(std::abs(shownAt.center().y() - owner.frameGeometry().center().y()), 1);
+}
+
+TEST(FileDialogTest, ChooseFileOffersThePatternAndAllFiles)
+{
+    DialogScript script;
+    script.QueueFileDialogAnswer(true, Sj("/home/u/スクリーン.jpg"));
+    script.QueueFileDialogAnswer(false, "");
+
+    const ChosenFile chosen = ChooseFile(nullptr, Sj("出力先を選択してください。"), "*.jpg");
+    EXPECT_TRUE(chosen.chosen);
+    EXPECT_EQ(chosen.path, Sj("/home/u/スクリーン.jpg"));
+    const ChosenFile cancelled = ChooseFile(nullptr, "title", "*_betpattern.txt");
+    EXPECT_FALSE(cancelled.chosen);
+    EXPECT_EQ(cancelled.path, "");
+
+    ASSERT_EQ(script.FileDialogs().size(), 2u);
+    const auto& shown = script.FileDialogs()[0];
+    EXPECT_EQ(shown.title, QString::fromUtf8("出力先を選択してください。"));
+    EXPECT_EQ(shown.nameFilters, (QStringList{"JPG FILE(*.jpg) (*.jpg)", "ALL FILE(*.*) (*)"}));
+    EXPECT_EQ(shown.defaultSuffix, "JPG");
+    EXPECT_EQ(shown.initialFile, "");
+    EXPECT_FALSE(shown.existingFileOnly);
+    EXPECT_EQ(script.FileDialogs()[1].nameFilters.value(0),
+              "TXT FILE(*_betpattern.txt) (*_betpattern.txt)");
+}
+
+TEST(FileDialogTest, ChooseFileIntoFillsTheEditBoxOnConfirmation)
+{
+    DialogScript script;
+    script.QueueFileDialogAnswer(true, Sj("/data/売上.txt"));
+    script.QueueFileDialogAnswer(false, "");
+    QLineEdit edit(QString::fromUtf8("前回.txt"));
+
+    EXPECT_TRUE(ChooseFileInto(nullptr, Sj("/data"), "", &edit, ""));
+    EXPECT_EQ(edit.text(), QString::fromUtf8("/data/売上.txt"));
+    EXPECT_FALSE(ChooseFileInto(nullptr, "", Sj("表を選ぶ"), &edit, "*.csv"));
+    EXPECT_EQ(edit.text(), QString::fromUtf8("/data/売上.txt"));
+
+    const auto& first = script.FileDialogs()[0];
+    EXPECT_EQ(first.title, QString::fromUtf8("入力ファイルを指定してください。"));
+    EXPECT_EQ(first.nameFilters, (QStringList{"TXT FILE(*.TXT) (*.TXT)", "ALL FILE(*.*) (*)"}));
+    EXPECT_EQ(first.defaultSuffix, "TXT");
+    EXPECT_EQ(first.directory, QString::fromUtf8("/data/"));
+    EXPECT_EQ(first.initialFile, QString::fromUtf8("前回.txt"));
+    EXPECT_TRUE(first.existingFileOnly);
+    const auto& second = script.FileDialogs()[1];
+    EXPECT_EQ(second.title, QString::fromUtf8("表を選ぶ"));
+    EXPECT_EQ(second.directory, "");
+    EXPECT_EQ(second.defaultSuffix, "CSV");
+}
+
+TEST(FileDialogTest, RealDialogShowsTheFiltersAndReturnsTheChosenFile)
+{
+    TemporaryFolder tmp;
+    WriteBytes(tmp / "集計.csv", "1,2");
+    const QString chosenPath = QString::fromStdString((tmp / "集計.csv").string());
+    QLineEdit edit;
+    QStringList filters;
+    QString selectedFilter;
+    bool detailsHidden = false;
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+        filters = dialog->nameFilters();
+        selectedFilter = dialog->selectedNameFilter();
+        detailsHidden = dialog->testOption(QFileDialog::HideNameFilterDetails);
+        dialog->selectFile(chosenPath);
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides it
+    });
+
+    EXPECT_TRUE(ChooseFileInto(nullptr, Cp(tmp.path()), "", &edit, "*.csv"));
+    EXPECT_EQ(edit.text(), chosenPath);
+    EXPECT_EQ(filters, (QStringList{"CSV FILE(*.csv) (*.csv)", "ALL FILE(*.*) (*)"}));
+    EXPECT_EQ(selectedFilter, "CSV FILE(*.csv)") << "shown without Qt's pattern part";
+    EXPECT_TRUE(detailsHidden);
+}
+
+} // namespace

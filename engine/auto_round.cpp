@@ -1,0 +1,269 @@
+#include "engine/auto_round.h"
+
+#include "engine/engine_state.h"
+#include "engine/round.h"
+#include "engine/shoe.h"
+
+#include "common/eucsjis.h"
+#include "strategy/strategy_chart.h"
+
+#include <map>
+#include <memory>
+
+namespace {
+
+struct ChartCache
+{
+    std::map<std::string, std::shared_ptr<const StrategyChart>> charts;
+    std::string lastPath;
+    const StrategyChart* last = nullptr;
+};
+
+ChartCache& Cache()
+{
+    static ChartCache cache;
+    return cache;
+}
+
+const StrategyChart& ChartFor(const std::string& path)
+{
+    ChartCache& cache = Cache();
+    if (cache.last != nullptr && cache.lastPath == path)
+        return *cache.last;
+    auto found = cache.charts.find(path);
+    if (found == cache.charts.end())
+        found = cache.charts.emplace(path, StrategyChart::Load(path)).first;
+    cache.lastPath = path;
+    cache.last = found->second.get();
+    return *cache.last;
+}
+
+int FirstValue(int sheet)
+{
+    return CardValue(Engine.SheetCards(sheet).CardAt(0));
+}
+
+int SecondValue(int sheet)
+{
+    return CardValue(Engine.SheetCards(sheet).CardAt(1));
+}
+
+char FirstLetter(const std::string& code)
+{
+    return code.empty() ? '\0' : code[0];
+}
+
+// Closes every hand in play (after split aces: one card each and no more).
+void CloseAllHands()
+{
+    for (int sheet = 1; sheet <= Engine.F_HANDTOTAL; ++sheet) {
+        const int index = Engine.SheetIndex(sheet);
+        if (index < HandSlots::SlotCount)
+            Engine.SheetCards(sheet).SetMarker(index, HandMarker::End);
+        Engine.SheetTotal(sheet) = Engine.SheetTotal(sheet).Closed();
+    }
+}
+
+// One round's decision state: the pair handed to the chart and the dealer's up card.
+class AutoRound
+{
+public:
+    AutoRound(const std::string& strategyPath, int dealerValue)
+        : path_(strategyPath), dealerValue_(dealerValue)
+    {}
+
+    void SetPair(int first, int second)
+    {
+        first_ = first;
+        second_ = second;
+    }
+    void SetPairFromSheet(int sheet) { SetPair(FirstValue(sheet), SecondValue(sheet)); }
+
+    std::string Lookup() const
+    {
+        return LookupStrategyAction(first_, second_, dealerValue_, path_);
+    }
+
+    // Carries out one decision; true when the player's part of the round is over.
+    bool Decide(const std::string& filtered, int splitTarget)
+    {
+        EngineState& e = Engine;
+        const int sheet = e.F_PLAYERSHEETNO;
+        switch (FirstLetter(filtered)) {
+        case 'H': {
+            // A hand of nine cards has no slot for another: it stands.
+            if (e.SheetIndex(sheet) >= HandSlots::SlotCount - 1)
+                return EndAndMoveOn(false);
+            const int lowBefore = e.SheetTotal(sheet).low;
+            const bool finished = DrawCard(sheet);
+            if (finished)
+                return sheet == 1 ? true : EndAndMoveOn(false);
+            const Card drawn = e.SheetCards(sheet).CardAt(e.SheetIndex(sheet) - 1);
+            int drawnValue = CardValue(drawn);
+            if (drawnValue == AceValue && !e.SheetTotal(sheet).IsSoft())
+                drawnValue = 1;
+            SetPair(lowBefore, drawnValue);
+            return false;
+        }
+        case 'D':
+            DoubleHand();
+            DrawCard(sheet);
+            return EndAndMoveOn(false);
+        case 'P':
+            return Split(splitTarget);
+        case 'R':
+            return EndAndMoveOn(true);
+        default:
+            // "S", and any code that is no action at all: stand.
+            return EndAndMoveOn(false);
+        }
+    }
+
+private:
+    bool EndAndMoveOn(bool surrender)
+    {
+        if (EndHand(surrender))
+            return true;
+        SetPairFromSheet(Engine.F_PLAYERSHEETNO);
+        return false;
+    }
+
+    bool Split(int target)
+    {
+        EngineState& e = Engine;
+        const bool splittingAces = first_ == AceValue && second_ == AceValue;
+        SplitHand(target);
+        SetPairFromSheet(e.F_PLAYERSHEETNO);
+        for (int again = 0; again < 2; ++again) {
+            const bool twoAces = first_ == AceValue && second_ == AceValue;
+            if (!twoAces || !e.F_SPLIT_ACE_RESPLIT || e.F_HANDTOTAL >= e.F_SPLIT_MAX)
+                break;
+            int nextTarget = 0;
+            const std::string code = FilterAction(Lookup(), &nextTarget);
+            if (FirstLetter(code) != 'P')
+                break;
+            SplitHand(nextTarget);
+            SetPairFromSheet(e.F_PLAYERSHEETNO);
+        }
+        if (!splittingAces)
+            return false;
+        CloseAllHands();
+        return true;
+    }
+
+    const std::string& path_;
+    int dealerValue_;
+    int first_ = 0;
+    int second_ = 0;
+};
+
+} // namespace
+
+std::string LookupStrategyAction(int firstValue, int secondValue, int dealerUpValue,
+                                 const std::string& strategyPath)
+{
+    const CountView counts{Engine.F_COUNT_MODE, Engine.F_COUNT_HILO, Engine.F_COUNT_KO,
+                           Engine.F_COUNT_HIOPT};
+    return ChartFor(strategyPath).Lookup(firstValue, secondValue, dealerUpValue, counts);
+}
+
+void ForgetStrategyCharts()
+{
+    ChartCache& cache = Cache();
+    cache.charts.clear();
+    cache.lastPath.clear();
+    cache.last = nullptr;
+}
+
+std::string FilterAction(const std::string& code, int* splitTarget)
+{
+    const char wanted = FirstLetter(code);
+    if (wanted != 'D' && wanted != 'P' && wanted != 'R')
+        return code;
+
+    EngineState& e = Engine;
+    const int sheet = e.F_PLAYERSHEETNO;
+    bool possible = e.SheetIndex(sheet) == 2 && e.SheetBet(sheet).Value() <= e.F_BALANCE.Value();
+    if (possible && wanted == 'D')
+        possible = e.F_HANDTOTAL == 1 || e.F_SPLIT_DAS_FLG;
+    if (possible && wanted == 'P') {
+        CanSplit(sheet);
+        const int target = e.F_SPLITFLG ? FreeSheet() : 0;
+        possible = target != 0;
+        if (possible && splitTarget != nullptr)
+            *splitTarget = target;
+    }
+    if (possible && wanted == 'R')
+        possible = e.F_SURRENDER != 0;
+    if (possible)
+        return code;
+    if (code.size() == 1)
+        return "S";
+    return code.substr(code.size() - 1);
+}
+
+int PlayAutoRound(const std::string& strategyPath, std::string& message)
+{
+    message.clear();
+    EngineState& e = Engine;
+    ++e.F_ExecNo;
+    DealRound();
+
+    const Card p1 = e.F_P1CARDTBL.CardAt(0);
+    const Card p2 = e.F_P1CARDTBL.CardAt(1);
+    const Card up = e.F_DCARDTBL.CardAt(0);
+    const Card hole = e.F_DCARDTBL.CardAt(1);
+    AutoRound round(strategyPath, CardValue(up));
+    round.SetPair(CardValue(p1), CardValue(p2));
+    e.F_PTOTALNO = TwoCardTotal(CardValue(p1), CardValue(p2));
+    e.F_DTOTALNO = TwoCardTotal(CardValue(up), CardValue(hole));
+    CountCard(p1);
+    CountCard(p2);
+    CountCard(up);
+
+    if (!CheckBlackjack().empty()) {
+        SettleBlackjack();
+        RoundResult();
+        CountCard(hole);
+        RoundRecord();
+        return 0;
+    }
+
+    std::string code = round.Lookup();
+    if (code.empty()) {
+        message = SJIS("ストラテジー設定ファイルにエラーがあります") +
+                  SJIS(" プレーヤーカード１:") + CardCode(p1) + SJIS(" プレーヤーカード2:") +
+                  CardCode(p2) + SJIS(" ディーラーオープンカード2:") + CardCode(up);
+        return -5;
+    }
+
+    // Only the opening decision of a round is counted.
+    code = FilterAction(code);
+    switch (FirstLetter(code)) {
+    case 'D':
+        ++e.F_DOUBLE_CNT;
+        break;
+    case 'P':
+        ++e.F_SPLIT_CNT;
+        break;
+    case 'R':
+        ++e.F_SURRENDER_CNT;
+        break;
+    default:
+        break;
+    }
+
+    while (true) {
+        int splitTarget = 0;
+        code = FilterAction(code, &splitTarget);
+        if (round.Decide(code, splitTarget)) {
+            DealerPlay();
+            SettleRound();
+            RoundOutcome();
+            return 0;
+        }
+        code = round.Lookup();
+        if (code.empty())
+            code = "S";
+    }
+}

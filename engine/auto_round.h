@@ -1,0 +1,24 @@
+#pragma once
+
+// The automatic round: a whole round played from the deal to the settlement, every player
+// decision taken from a strategy chart.
+
+#include <string>
+
+// The action code of a strategy chart for a hand (empty when the chart has no answer), by
+// the engine's counting system and counts. Charts are read once and kept until
+// ForgetStrategyCharts(), which every run calls at its start so that a chart saved between
+// two runs is seen by the next one.
+std::string LookupStrategyAction(int firstValue, int secondValue, int dealerUpValue,
+                                 const std::string& strategyPath);
+void ForgetStrategyCharts();
+
+// Reduces an action code to what the rules and the balance allow for the active sheet:
+// the code itself, or its fallback (its last letter) when the wanted double, split or
+// surrender is not possible. A lone "D", "P" or "R" that is not possible becomes "S". For a
+// possible split, *splitTarget receives the sheet the split goes to.
+std::string FilterAction(const std::string& code, int* splitTarget = nullptr);
+
+// Plays one round with the stake already placed. 0: played; -5: the chart has no answer for
+// the opening hand (message says so; no money moved, the stake stays taken).
+int PlayAutoRound(const std::string& strategyPath, std::string& message);

@@ -1,0 +1,156 @@
+#pragma once
+
+// The one process-wide record of game data, shared by the engine, the table window and the
+// tool windows. Field names are the keys of the state dump.
+
+#include "engine/card.h"
+#include "engine/hand_slots.h"
+#include "engine/hand_total.h"
+#include "engine/money_text.h"
+
+#include <string>
+#include <vector>
+
+struct EngineState
+{
+    // Installation and sound folders, with text in code page 932.
+    std::string F_BASEPATH; // program folder with a trailing separator
+    std::string F_SOUNDPATH;
+
+    int F_PLAYMODE = 0;    // 0 betting, 1 round in play, 2 automatic run
+    int F_BEFPLAYMODE = 0; // 0 nothing, 1 a table round, 2 an automatic run
+
+    // The shoe and the next card to deal.
+    int F_CARDTBLIDX = 0;
+    std::vector<Card> F_CARDTBL;
+
+    // Dealer hand and the four player hands (sheets 1..4).
+    int F_DCARDIDX = 0;
+    HandSlots F_DCARDTBL;
+    int F_P1CARDIDX = 0;
+    HandSlots F_P1CARDTBL;
+    int F_P2CARDIDX = 0;
+    HandSlots F_P2CARDTBL;
+    int F_P3CARDIDX = 0;
+    HandSlots F_P3CARDTBL;
+    int F_P4CARDIDX = 0;
+    HandSlots F_P4CARDTBL;
+
+    // Rules.
+    int F_DECK = 0;
+    int F_SHUFFLE = 0;
+    int F_SPLIT_MAX = 2;
+    bool F_SPLIT_DAS_FLG = true;
+    bool F_SPLIT_ACE_RESPLIT = false;
+    int F_SURRENDER = 0;
+    std::string F_RANDOMMODE;
+
+    // Money.
+    MoneyText F_BALANCE;
+    bool F_BALANCE_MEMORY = false;
+    MoneyText F_BALANCE_DEF;
+    MoneyText F_BETSTOTAL;
+    MoneyText F_REPAYMENT;
+    MoneyText F_REPAYMENTPLUS;
+    int F_LASTBETS = 0;
+
+    // The round.
+    int F_PLAYERSHEETNO = 1;
+    int F_HANDTOTAL = 1;
+    MoneyText F_SHEET1BET;
+    MoneyText F_SHEET2BET;
+    MoneyText F_SHEET3BET;
+    MoneyText F_SHEET4BET;
+    Total F_PTOTALNO;
+    Total F_PTOTALNO2;
+    Total F_PTOTALNO3;
+    Total F_PTOTALNO4;
+    Total F_DTOTALNO;
+    bool F_SPLITFLG = false;
+    std::string F_WINJUDGE;
+
+    // Counts.
+    std::string F_COUNT_MODE;
+    float F_COUNT_HILO = 0.0f;
+    float F_COUNT_KO = 0.0f;
+    float F_COUNT_HIOPT = 0.0f;
+    int F_COUNT_HIOPTACEAFTER = 0;
+    int F_COUNT_HIOPTACECNT = 0;
+    int F_USE_COUNT = 0;
+
+    // Counters of the run.
+    int F_PWIN = 0;
+    int F_DWIN = 0;
+    int F_TIE = 0;
+    int F_P_BJ_CNT = 0;
+    int F_D_BJ_CNT = 0;
+    int F_P_BURST_CNT = 0;
+    int F_D_BURST_CNT = 0;
+    int F_DOUBLE_CNT = 0;
+    int F_SPLIT_CNT = 0;
+    int F_SURRENDER_CNT = 0;
+    int F_TMP_WIN = 0;
+    int F_WINMAX = 0;
+    int F_TMP_LOSE = 0;
+    int F_LOSEMAX = 0;
+    // Run totals are summed in double precision: a float sum of a million stakes drifts by
+    // whole percent once it passes 2^24.
+    double F_TOTALIN = 0.0;
+    double F_TOTALOUT = 0.0;
+    float F_PAYOUT = 0.0f;
+    float F_FLATTOTALOUT = 0.0f; // kept in the dump; no operation maintains it
+
+    std::string F_HISTORY;
+    std::string F_ALLHISTORY;
+    std::string F_TELOP;
+
+    int F_ExecNo = 0;
+    int F_AUTOEXEC = 0;
+    int F_MINIMUM = 1;
+    int F_MAXIMUM = 500;
+    int F_CHIPRATE = 1;
+    int F_AUTOSTOPMAX = 0;
+    int F_AUTOSTOPMIN = 0;
+    std::string F_AUTOSYSPARA;
+
+    // Tool windows open.
+    bool F_SEETHROUGHFLG = false;
+    bool F_COUNTINGFLG = false;
+    bool F_DORMIOFLG = false;
+    bool F_STRATEGYFLG = false;
+    bool F_TRAININGFLG = false;
+    std::string F_AUTOBETSYSCNT;
+
+    // Not in the dump.
+    int ResultCode = 0;  // last comparison: 0 player won, 1 dealer won, 2 tie
+    int GameSpeed = 200; // pause between animated steps, ms
+    bool CancelRequested = false;
+    std::string MusicFolder;
+    int SoundVolume = 5;
+    int NarrationVoice = 1;
+    int MusicNumber = 0;
+    bool NarrationIdle = true;
+    bool MusicStopRequested = false;
+
+    // Per-sheet fields by sheet number 1..4.
+    HandSlots& SheetCards(int sheet);
+    int& SheetIndex(int sheet);
+    Total& SheetTotal(int sheet);
+    MoneyText& SheetBet(int sheet);
+};
+
+// The record.
+extern EngineState Engine;
+
+// The program folder as a code page 932 path text with a trailing "/": the folder of the
+// running program unless set (tests point it at a temporary installation folder).
+const std::string& BasePath();
+void SetBasePath(const std::string& folderWithSlash);
+
+// Start-up defaults: the program folder, empty lists, balance "1000.00", limits 1..500,
+// two hands, double after split, game speed 200, every other number 0 and text empty.
+void ResetEngineState();
+// Empties every text and list and zeroes every number (at program end).
+void ClearEngineState();
+// One "KEY=value" line per dumped field, in the dump's order.
+std::vector<std::string> DumpEngineState();

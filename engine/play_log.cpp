@@ -1,0 +1,194 @@
+#include "engine/play_log.h"
+
+#include "engine/engine_state.h"
+
+#include "common/eucsjis.h"
+#include "common/fileio.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+void AppendNumber(std::string& out, long long value)
+{
+    char buffer[24];
+    const int n = std::snprintf(buffer, sizeof buffer, "%lld", value);
+    out.append(buffer, static_cast<size_t>(n));
+}
+
+// Entry text of a hand's slot for the log, trimmed of blanks (card codes and markers never
+// contain any).
+void AppendEntries(std::string& out, const HandSlots& hand)
+{
+    const std::string& arrow = SJIS("→");
+    bool first = true;
+    for (int slot = 0; slot < hand.Size() && slot < HandSlots::SlotCount; ++slot) {
+        const HandMarker marker = hand.MarkerAt(slot);
+        if (hand.IsEmptyAt(slot) || marker == HandMarker::End || marker == HandMarker::Burst)
+            break;
+        if (!first)
+            out += arrow;
+        first = false;
+        if (marker == HandMarker::Surrender)
+            out += MarkerText(marker);
+        else
+            AppendCardCode(out, hand.CardAt(slot));
+    }
+}
+
+std::string MarkLine(const char* kind, const DateTime& at)
+{
+    char buffer[160];
+    const int n = std::snprintf(buffer, sizeof buffer, "---%s---【%s】%s 試行回数:%d ----------",
+                                kind, FormatDateTime("yyyy/mm/dd hh:nn", at).c_str(),
+                                ShiftJisToUtf8(Engine.F_RANDOMMODE).c_str(), Engine.F_AUTOEXEC);
+    return Utf8ToShiftJis(std::string_view(buffer, static_cast<size_t>(n)));
+}
+
+std::string CountLine(const char* format, int count)
+{
+    const float percent = Engine.F_ExecNo > 0 ? static_cast<float>(count) /
+                                                    static_cast<float>(Engine.F_ExecNo) * 100.0f
+                                              : 0.0f;
+    char buffer[200];
+    const int n = std::snprintf(buffer, sizeof buffer, format, count, static_cast<double>(percent));
+    return Utf8ToShiftJis(std::string_view(buffer, static_cast<size_t>(n)));
+}
+
+} // namespace
+
+std::string HandText(std::string_view label, const HandSlots& hand, const Total& total)
+{
+    std::string text;
+    text.reserve(96);
+    text += label;
+    text += SJIS("【");
+    text += total.Text();
+    text += SJIS("】：");
+    text += '(';
+    AppendEntries(text, hand);
+    text += ')';
+    return text;
+}
+
+std::string StartLine(const DateTime& at)
+{
+    return MarkLine("開始", at);
+}
+
+std::string EndLine(const DateTime& at)
+{
+    return MarkLine("終了", at);
+}
+
+std::vector<std::string> ReportLines()
+{
+    const EngineState& e = Engine;
+    char buffer[200];
+    std::vector<std::string> lines;
+    lines.push_back(SJIS("【戦績詳細】※下記にはスプリットにより増加したハンドのダブル、スプリット、"
+                         "サレンダーの出現回数は含まれません"));
+    std::snprintf(buffer, sizeof buffer, "試行回数：%d 回", e.F_AUTOEXEC);
+    lines.push_back(Utf8ToShiftJis(buffer));
+    lines.push_back(SJIS("戦績内訳：") + e.F_ALLHISTORY);
+    std::snprintf(buffer, sizeof buffer, "最大連勝数：%d 回", e.F_WINMAX);
+    lines.push_back(Utf8ToShiftJis(buffer));
+    std::snprintf(buffer, sizeof buffer, "最大連敗数：%d 回", e.F_LOSEMAX);
+    lines.push_back(Utf8ToShiftJis(buffer));
+    lines.push_back(CountLine("BJ回数：%d 回（%.2f %%）", e.F_P_BJ_CNT));
+    lines.push_back(CountLine("バースト回数：%d 回（%.2f %%）", e.F_P_BURST_CNT));
+    lines.push_back(CountLine("ダブル回数：%d 回（%.2f %%）", e.F_DOUBLE_CNT));
+    lines.push_back(CountLine("スプリット回数：%d 回（%.2f %%）", e.F_SPLIT_CNT));
+    lines.push_back(CountLine("サレンダー回数：%d 回（%.2f %%）", e.F_SURRENDER_CNT));
+    lines.emplace_back();
+    lines.push_back(CountLine("ディーラーBJ回数：%d 回（%.2f %%）", e.F_D_BJ_CNT));
+    lines.push_back(CountLine("ディーラーバースト回数：%d 回（%.2f %%）", e.F_D_BURST_CNT));
+    lines.emplace_back();
+    return lines;
+}
+
+std::string RoundLine(std::string_view mode, std::string_view unitText)
+{
+    const EngineState& e = Engine;
+    std::string line;
+    line.reserve(320);
+    line += SJIS("ラウンド:");
+    AppendNumber(line, e.F_ExecNo);
+    line += SJIS(" ベット額:");
+    line += e.F_BETSTOTAL.Text();
+    line += SJIS(" 獲得賞金:");
+    line += e.F_REPAYMENT.Text();
+    line += SJIS(" 【残高:");
+    line += e.F_BALANCE.Text();
+    line += SJIS("】");
+    line += HandText(SJIS("  ディーラー"), e.F_DCARDTBL, e.F_DTOTALNO);
+    line += ' ';
+    line += HandText(SJIS("  プレーヤー"), e.F_P1CARDTBL, e.F_PTOTALNO);
+    if (e.F_HANDTOTAL > 1) {
+        line += ' ';
+        line += HandText(SJIS("  プレーヤー（シート2）"), e.F_P2CARDTBL, e.F_PTOTALNO2);
+    }
+    if (e.F_HANDTOTAL > 2) {
+        line += ' ';
+        line += HandText(SJIS("  プレーヤー（シート3）"), e.F_P3CARDTBL, e.F_PTOTALNO3);
+    }
+    if (e.F_HANDTOTAL > 3) {
+        line += ' ';
+        line += HandText(SJIS("  プレーヤー（シート4）"), e.F_P4CARDTBL, e.F_PTOTALNO4);
+    }
+    if (mode == "Special") {
+        line += SJIS("  残ユニット：(");
+        line += unitText;
+        line += ')';
+    }
+    return line;
+}
+
+void AddRoundLine(std::string_view mode, std::string_view unitText, PlayLog& log)
+{
+    log.Add(RoundLine(mode, unitText));
+}
+
+PlayLog::PlayLog(std::string logPath) : logPath_(std::move(logPath)), bodyPath_(logPath_ + ".run")
+{
+    body_ = std::make_unique<FileWriter>(bodyPath_, FileWriter::Mode::Replace);
+}
+
+PlayLog::~PlayLog()
+{
+    body_.reset();
+    DeleteFileRetry(bodyPath_);
+}
+
+void PlayLog::Add(std::string_view line)
+{
+    body_->WriteLine(line);
+    ++lineCount_;
+    lastLine_.assign(line);
+}
+
+void PlayLog::Add(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        Add(line);
+}
+
+void PlayLog::WriteReport(const DateTime& endTime)
+{
+    Add(EndLine(endTime));
+    body_->Close();
+
+    const std::string partPath = logPath_ + ".part";
+    {
+        FileWriter out(partPath, FileWriter::Mode::Replace);
+        for (const std::string& line : ReportLines())
+            out.WriteLine(line);
+        out.WriteFileContents(bodyPath_);
+        out.Close();
+    }
+    if (!MoveFileOver(partPath, logPath_)) {
+        DeleteFileRetry(partPath);
+        throw FileError(errno, logPath_, "rename");
+    }
+}

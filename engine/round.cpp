@@ -1,0 +1,385 @@
+#include "engine/round.h"
+
+#include "engine/engine_state.h"
+#include "engine/shoe.h"
+
+#include "common/strctrl.h"
+#include "common/textvalues.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The slot after a hand's last card holds its marker.
+HandMarker MarkerOf(int sheet)
+{
+    const int index = Engine.SheetIndex(sheet);
+    if (index >= HandSlots::SlotCount)
+        return HandMarker::None;
+    return Engine.SheetCards(sheet).MarkerAt(index);
+}
+
+std::string JudgeText(char who, int total)
+{
+    char buffer[16];
+    const int n = std::snprintf(buffer, sizeof buffer, "%c,%d", who, total);
+    return std::string(buffer, static_cast<size_t>(n));
+}
+
+} // namespace
+
+void ResetHands()
+{
+    EngineState& e = Engine;
+    for (HandSlots* hand :
+         {&e.F_DCARDTBL, &e.F_P1CARDTBL, &e.F_P2CARDTBL, &e.F_P3CARDTBL, &e.F_P4CARDTBL})
+        hand->Reset();
+    e.F_DCARDIDX = e.F_P1CARDIDX = e.F_P2CARDIDX = e.F_P3CARDIDX = e.F_P4CARDIDX = 0;
+    e.F_PTOTALNO = Total{};
+    e.F_DTOTALNO = Total{};
+    e.F_SPLITFLG = false;
+}
+
+void ResetBets()
+{
+    EngineState& e = Engine;
+    e.F_HANDTOTAL = 1;
+    e.F_PLAYERSHEETNO = 1;
+    for (MoneyText* money : {&e.F_SHEET1BET, &e.F_SHEET2BET, &e.F_SHEET3BET, &e.F_SHEET4BET,
+                             &e.F_BETSTOTAL, &e.F_REPAYMENT, &e.F_REPAYMENTPLUS})
+        money->Set(0.0f);
+    e.F_PTOTALNO = e.F_PTOTALNO2 = e.F_PTOTALNO3 = e.F_PTOTALNO4 = e.F_DTOTALNO = Total{};
+    e.F_SPLITFLG = false;
+    e.F_HISTORY.clear();
+    e.F_TELOP.clear();
+}
+
+void DealRound()
+{
+    EngineState& e = Engine;
+    e.F_P1CARDTBL.SetCard(0, TakeNextCard());
+    e.F_DCARDTBL.SetCard(0, TakeNextCard());
+    e.F_P1CARDTBL.SetCard(1, TakeNextCard());
+    e.F_DCARDTBL.SetCard(1, TakeNextCard());
+    e.F_P1CARDIDX = 2;
+    e.F_DCARDIDX = 2;
+}
+
+std::string CheckBlackjack()
+{
+    EngineState& e = Engine;
+    const bool player = e.F_PTOTALNO == Total{21, 0};
+    const bool dealer = e.F_DTOTALNO == Total{21, 0};
+    std::string result;
+    if (player && dealer) {
+        result = "T,BJ";
+        ++e.F_P_BJ_CNT;
+        ++e.F_D_BJ_CNT;
+        e.ResultCode = 2;
+    } else if (player) {
+        result = "P,BJ";
+        ++e.F_P_BJ_CNT;
+        e.ResultCode = 0;
+    } else if (dealer) {
+        result = "D,BJ";
+        ++e.F_D_BJ_CNT;
+        e.ResultCode = 1;
+    }
+    if (e.F_SURRENDER == 1 && result == "D,BJ")
+        result.clear();
+    e.F_WINJUDGE = result;
+    return result;
+}
+
+std::string SettleBlackjack()
+{
+    EngineState& e = Engine;
+    const float stake = e.F_BETSTOTAL.Value();
+    const float balance = e.F_BALANCE.Value();
+    switch (e.F_WINJUDGE.empty() ? '\0' : e.F_WINJUDGE[0]) {
+    case 'P': {
+        // The net win is written short: 15 rather than 15.00, 7.5 rather than 7.50.
+        std::string net = FormatMoney(1.5f * stake);
+        net = ReplaceText(ReplaceText(net, ".00", ""), ".50", ".5");
+        e.F_REPAYMENTPLUS.SetText(net);
+        e.F_REPAYMENT.Set(2.5f * stake);
+        e.F_BALANCE.Set(balance + 2.5f * stake);
+        return "YOU WIN!!";
+    }
+    case 'D':
+        e.F_REPAYMENT.Set(0.0f);
+        e.F_REPAYMENTPLUS.Set(-stake);
+        return "YOU LOSE";
+    case 'T':
+        e.F_REPAYMENT.Set(stake);
+        e.F_BALANCE.Set(balance + stake);
+        return "DRAW";
+    default:
+        return "";
+    }
+}
+
+bool DrawCard(int who)
+{
+    EngineState& e = Engine;
+    const bool dealer = who == Dealer;
+    HandSlots& hand = dealer ? e.F_DCARDTBL : e.SheetCards(who);
+    int& index = dealer ? e.F_DCARDIDX : e.SheetIndex(who);
+    Total& total = dealer ? e.F_DTOTALNO : e.SheetTotal(who);
+    // Nine cards fill a hand; its tenth slot is kept for the marker.
+    if (index >= HandSlots::SlotCount - 1)
+        return true;
+
+    const Card card = TakeNextCard();
+    hand.SetCard(index, card);
+    ++index;
+    CountCard(card);
+
+    total = AddCardToTotal(total, CardValue(card));
+    if (total.IsSoft() || total.low < 21)
+        return false;
+    if (total.low > 21) {
+        if (dealer) {
+            ++e.F_D_BURST_CNT;
+        } else {
+            hand.SetMarker(index, HandMarker::Burst);
+            ++e.F_P_BURST_CNT;
+        }
+    }
+    return true;
+}
+
+bool EndHand(bool surrender)
+{
+    EngineState& e = Engine;
+    const int sheet = e.F_PLAYERSHEETNO;
+    HandSlots& hand = e.SheetCards(sheet);
+    const int index = std::min(e.SheetIndex(sheet), HandSlots::SlotCount - 1);
+    Total& total = e.SheetTotal(sheet);
+
+    const bool alreadyBust = hand.MarkerAt(index) == HandMarker::Burst;
+    hand.SetMarker(index, HandMarker::End);
+    total = total.Closed();
+    if (total.low > 21) {
+        hand.SetMarker(index, HandMarker::Burst);
+        if (!alreadyBust)
+            ++e.F_P_BURST_CNT;
+    }
+    if (surrender)
+        hand.SetMarker(index, HandMarker::Surrender);
+
+    if (sheet == 1)
+        return true;
+    e.F_PLAYERSHEETNO = NextOpenSheet();
+    CanSplit(e.F_PLAYERSHEETNO);
+    return false;
+}
+
+bool IsSheetFinished(int sheet)
+{
+    return MarkerOf(sheet) != HandMarker::None;
+}
+
+int NextOpenSheet()
+{
+    switch (Engine.F_PLAYERSHEETNO) {
+    case 3:
+        return IsSheetFinished(2) ? 1 : 2;
+    case 4:
+        if (!IsSheetFinished(3))
+            return 3;
+        return IsSheetFinished(2) ? 1 : 2;
+    default:
+        return 1;
+    }
+}
+
+void CanSplit(int sheet)
+{
+    EngineState& e = Engine;
+    e.F_SPLITFLG = false;
+    if (sheet < 1 || sheet > 3 || e.F_HANDTOTAL >= e.F_SPLIT_MAX)
+        return;
+    const int index = e.SheetIndex(sheet);
+    if (index < 2)
+        return;
+    const HandSlots& hand = e.SheetCards(sheet);
+    e.F_SPLITFLG = hand.CardAt(index - 2).Rank() == hand.CardAt(index - 1).Rank();
+}
+
+int FreeSheet()
+{
+    for (int sheet = 2; sheet <= 4; ++sheet)
+        if (Engine.SheetIndex(sheet) == 0)
+            return sheet;
+    return 0;
+}
+
+void SplitHand(int newSheet)
+{
+    EngineState& e = Engine;
+    const int active = e.F_PLAYERSHEETNO;
+    const float stake = e.SheetBet(active).Value();
+    e.F_BALANCE.Set(e.F_BALANCE.Value() - stake);
+    e.F_BETSTOTAL.Set(e.F_BETSTOTAL.Value() + stake);
+    e.SheetBet(newSheet).Set(stake);
+    ++e.F_HANDTOTAL;
+
+    HandSlots& from = e.SheetCards(active);
+    HandSlots& to = e.SheetCards(newSheet);
+    to.SetCard(0, from.CardAt(1));
+    from.ClearSlot(1);
+
+    const Card forNew = TakeNextCard();
+    to.SetCard(1, forNew);
+    CountCard(forNew);
+    const Card forActive = TakeNextCard();
+    from.SetCard(1, forActive);
+    CountCard(forActive);
+
+    e.SheetIndex(active) = 2;
+    e.SheetIndex(newSheet) = 2;
+    e.SheetTotal(active) = TwoCardTotal(CardValue(from.CardAt(0)), CardValue(from.CardAt(1)));
+    e.SheetTotal(newSheet) = TwoCardTotal(CardValue(to.CardAt(0)), CardValue(to.CardAt(1)));
+    e.F_PLAYERSHEETNO = newSheet;
+}
+
+void DoubleHand()
+{
+    EngineState& e = Engine;
+    MoneyText& bet = e.SheetBet(e.F_PLAYERSHEETNO);
+    const float stake = bet.Value();
+    e.F_BALANCE.Set(e.F_BALANCE.Value() - stake);
+    e.F_BETSTOTAL.Set(e.F_BETSTOTAL.Value() + stake);
+    bet.Set(2.0f * stake);
+}
+
+void DealerPlay()
+{
+    EngineState& e = Engine;
+    e.F_DTOTALNO =
+        TwoCardTotal(CardValue(e.F_DCARDTBL.CardAt(0)), CardValue(e.F_DCARDTBL.CardAt(1)));
+    CountCard(e.F_DCARDTBL.CardAt(1));
+
+    bool anyHandStanding = false;
+    for (int sheet = 1; sheet <= e.F_HANDTOTAL; ++sheet) {
+        const HandMarker marker = MarkerOf(sheet);
+        if (marker != HandMarker::Surrender && marker != HandMarker::Burst)
+            anyHandStanding = true;
+    }
+
+    while (true) {
+        if (e.F_DTOTALNO.Final() > 16) {
+            e.F_DTOTALNO = e.F_DTOTALNO.Closed();
+            return;
+        }
+        if (!anyHandStanding || e.F_DCARDIDX >= HandSlots::SlotCount - 1)
+            return;
+        DrawCard(Dealer);
+    }
+}
+
+std::string SettleSheet(int sheet)
+{
+    EngineState& e = Engine;
+    const float stake = e.SheetBet(sheet).Value();
+    if (MarkerOf(sheet) == HandMarker::Surrender) {
+        e.F_WINJUDGE = "SURRENDER";
+        e.ResultCode = 1;
+        e.F_REPAYMENT.Set(e.F_REPAYMENT.Value() + stake / 2.0f);
+        e.F_BALANCE.Set(e.F_BALANCE.Value() + stake / 2.0f);
+        e.F_REPAYMENTPLUS.Set(e.F_REPAYMENTPLUS.Value() - stake / 2.0f);
+        return "SURRENDER";
+    }
+
+    const int dealerFinal = e.F_DTOTALNO.Final();
+    const int playerFinal = e.SheetTotal(sheet).Final();
+    const int d = dealerFinal > 21 ? -1 : dealerFinal;
+    const int p = playerFinal > 21 ? -1 : playerFinal;
+    if (d < p) {
+        e.F_WINJUDGE = JudgeText('P', p);
+        e.ResultCode = 0;
+        e.F_REPAYMENTPLUS.Set(e.F_REPAYMENTPLUS.Value() + stake);
+        e.F_REPAYMENT.Set(e.F_REPAYMENT.Value() + 2.0f * stake);
+        e.F_BALANCE.Set(e.F_BALANCE.Value() + 2.0f * stake);
+        return "YOU WIN!!";
+    }
+    if (p < d || p == -1) {
+        // Both over 21 is a loss for the player as well.
+        e.F_WINJUDGE = JudgeText('D', d);
+        e.ResultCode = 1;
+        e.F_REPAYMENTPLUS.Set(e.F_REPAYMENTPLUS.Value() - stake);
+        return "YOU LOSE";
+    }
+    e.F_WINJUDGE = JudgeText('T', d);
+    e.ResultCode = 2;
+    e.F_REPAYMENT.Set(e.F_REPAYMENT.Value() + stake);
+    e.F_BALANCE.Set(e.F_BALANCE.Value() + stake);
+    return "DRAW";
+}
+
+void SettleRound()
+{
+    for (int sheet = 1; sheet <= Engine.F_HANDTOTAL; ++sheet)
+        SettleSheet(sheet);
+}
+
+void RoundResult()
+{
+    EngineState& e = Engine;
+    if (e.F_HANDTOTAL > 1) {
+        const float bets = e.F_BETSTOTAL.Value();
+        const float repaid = e.F_REPAYMENT.Value();
+        if (bets < repaid) {
+            e.F_WINJUDGE = "P";
+            e.ResultCode = 0;
+        } else if (bets > repaid) {
+            e.F_WINJUDGE = "D";
+            e.ResultCode = 1;
+        } else {
+            e.F_WINJUDGE = "T";
+            e.ResultCode = 2;
+        }
+    }
+    const char first = e.F_WINJUDGE.empty() ? '\0' : e.F_WINJUDGE[0];
+    if (first == 'P') {
+        ++e.F_PWIN;
+        ++e.F_TMP_WIN;
+        e.F_TMP_LOSE = 0;
+        e.F_WINMAX = std::max(e.F_WINMAX, e.F_TMP_WIN);
+        e.F_TELOP = "YOU WIN!!";
+    } else if (first == 'D' || first == 'S') {
+        ++e.F_DWIN;
+        ++e.F_TMP_LOSE;
+        e.F_TMP_WIN = 0;
+        e.F_LOSEMAX = std::max(e.F_LOSEMAX, e.F_TMP_LOSE);
+        e.F_TELOP = "YOU LOSE";
+    } else if (first == 'T') {
+        ++e.F_TIE;
+        e.F_TELOP = "DRAW";
+    }
+}
+
+void RoundRecord()
+{
+    EngineState& e = Engine;
+    char history[96];
+    const int n = std::snprintf(history, sizeof history, ",%d,%d,%d", e.F_PWIN, e.F_DWIN, e.F_TIE);
+    e.F_HISTORY = e.F_WINJUDGE;
+    e.F_HISTORY.append(history, static_cast<size_t>(n));
+
+    e.F_TOTALIN += e.F_BETSTOTAL.Value();
+    e.F_TOTALOUT += e.F_REPAYMENT.Value();
+
+    float payout = 0.0f;
+    FormatRecordLine(e.F_PWIN + e.F_DWIN + e.F_TIE, e.F_PWIN, e.F_DWIN, e.F_TIE, e.F_TOTALIN,
+                     e.F_TOTALOUT, payout, e.F_ALLHISTORY);
+    e.F_PAYOUT = payout;
+}
+
+void RoundOutcome()
+{
+    RoundResult();
+    RoundRecord();
+}

@@ -1,0 +1,240 @@
+#include "engine/shoe.h"
+
+#include "engine/engine_state.h"
+#include "engine/random.h"
+
+#include "common/eucsjis.h"
+#include "common/textvalues.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+struct Replacement
+{
+    int position;
+    Card card;
+};
+
+constexpr int D = 0, S = 1, C = 2, H = 3;
+
+constexpr Replacement HeavenChanges[] = {
+    {3, {D, 10}},   {67, {S, 10}},  {131, {C, 10}}, {199, {H, 10}},
+    {212, {D, 11}}, {275, {S, 11}}, {339, {C, 11}}, {405, {H, 11}},
+};
+
+constexpr Replacement HellChanges[] = {
+    {11, {D, 2}},  {77, {S, 3}},  {141, {C, 2}}, {207, {H, 3}},
+    {220, {D, 3}}, {284, {S, 2}}, {350, {C, 3}}, {414, {H, 2}},
+};
+
+constexpr Replacement SuperHeavenChanges[] = {
+    {2, {D, 12}},   {30, {C, 13}},  {67, {S, 10}},  {94, {H, 13}},  {105, {D, 12}}, {134, {C, 12}},
+    {171, {S, 10}}, {199, {H, 12}}, {211, {D, 10}}, {235, {C, 12}}, {275, {S, 13}}, {300, {H, 12}},
+    {315, {D, 11}}, {341, {C, 12}}, {378, {S, 12}}, {404, {H, 12}},
+};
+
+constexpr Replacement SuperHellChanges[] = {
+    {11, {D, 2}},  {38, {C, 3}},  {76, {S, 2}},  {103, {H, 3}}, {116, {D, 4}}, {141, {C, 4}},
+    {180, {S, 4}}, {207, {H, 4}}, {218, {D, 5}}, {244, {C, 5}}, {282, {S, 4}}, {308, {H, 4}},
+    {321, {D, 2}}, {347, {C, 3}}, {387, {S, 4}}, {413, {H, 2}},
+};
+
+template <size_t N>
+std::array<Card, 416> Build(const Replacement (&changes)[N])
+{
+    std::array<Card, 416> order{};
+    for (int i = 0; i < 416; ++i) {
+        const int inDeck = i % 52;
+        order[static_cast<size_t>(i)] = Card(inDeck / 13, inDeck % 13 + 1);
+    }
+    for (const Replacement& change : changes)
+        order[static_cast<size_t>(change.position)] = change.card;
+    return order;
+}
+
+std::array<Card, 416> BuildNormal()
+{
+    const Replacement(&none)[1] = {{0, {D, 1}}};
+    return Build(none);
+}
+
+} // namespace
+
+const std::string& RandomModeLabel(RandomMode mode)
+{
+    switch (mode) {
+    case RandomMode::Fair:
+        return SJIS("完全確率モード");
+    case RandomMode::Cryptologic:
+        return SJIS("クリプトロジックモード");
+    case RandomMode::Playtech:
+        return SJIS("プレイテックモード");
+    case RandomMode::Heaven:
+        return SJIS("天国モード");
+    case RandomMode::SuperHeaven:
+        return SJIS("スーパー天国モード");
+    case RandomMode::Hell:
+        return SJIS("地獄モード");
+    case RandomMode::SuperHell:
+        return SJIS("スーパー地獄モード");
+    }
+    return SJIS("完全確率モード");
+}
+
+RandomMode RandomModeFromLabel(const std::string& label)
+{
+    for (int i = 0; i < RandomModeCount; ++i) {
+        const auto mode = static_cast<RandomMode>(i);
+        if (label == RandomModeLabel(mode))
+            return mode;
+    }
+    return RandomMode::Fair;
+}
+
+const std::array<Card, 416>& BaseOrder(ShoeTable table)
+{
+    static const std::array<Card, 416> normal = BuildNormal();
+    static const std::array<Card, 416> heaven = Build(HeavenChanges);
+    static const std::array<Card, 416> hell = Build(HellChanges);
+    static const std::array<Card, 416> superHeaven = Build(SuperHeavenChanges);
+    static const std::array<Card, 416> superHell = Build(SuperHellChanges);
+    switch (table) {
+    case ShoeTable::Heaven:
+        return heaven;
+    case ShoeTable::Hell:
+        return hell;
+    case ShoeTable::SuperHeaven:
+        return superHeaven;
+    case ShoeTable::SuperHell:
+        return superHell;
+    case ShoeTable::Normal:
+        break;
+    }
+    return normal;
+}
+
+ShoeTable ChooseShoeTable(RandomMode mode, int r, float payout)
+{
+    switch (mode) {
+    case RandomMode::Fair:
+        return ShoeTable::Normal;
+    case RandomMode::Cryptologic:
+        return r % 2 == 0 ? ShoeTable::Heaven : ShoeTable::Hell;
+    case RandomMode::Playtech:
+        if (payout > 130.0f)
+            return ShoeTable::Hell;
+        if (r % 3 == 0)
+            return ShoeTable::Hell;
+        if (r % 3 == 1 && payout > 100.0f)
+            return ShoeTable::SuperHell;
+        return ShoeTable::SuperHeaven;
+    case RandomMode::Heaven:
+        return ShoeTable::Heaven;
+    case RandomMode::SuperHeaven:
+        return ShoeTable::SuperHeaven;
+    case RandomMode::Hell:
+        return ShoeTable::Hell;
+    case RandomMode::SuperHell:
+        return ShoeTable::SuperHell;
+    }
+    return ShoeTable::Normal;
+}
+
+void BuildShoe()
+{
+    const int decks = std::clamp(Engine.F_DECK, 1, 8);
+    const int n = decks * 52;
+    const int r = RandomInt(30);
+    const ShoeTable table =
+        ChooseShoeTable(RandomModeFromLabel(Engine.F_RANDOMMODE), r, Engine.F_PAYOUT);
+    const std::array<Card, 416>& base = BaseOrder(table);
+
+    std::vector<Card>& shoe = Engine.F_CARDTBL;
+    shoe.assign(base.begin(), base.begin() + n);
+    // For i from the end down to 1, the card at a random j <= i moves to position i and the
+    // cards after it close up by one place (a shift, not an exchange; still uniform).
+    Card* cards = shoe.data();
+    for (int i = n - 1; i >= 1; --i) {
+        const int j = RandomInt(i);
+        if (j == i)
+            continue;
+        const Card moved = cards[j];
+        std::memmove(cards + j, cards + j + 1, static_cast<size_t>(i - j) * sizeof(Card));
+        cards[i] = moved;
+    }
+    Engine.F_CARDTBLIDX = 0;
+}
+
+int ReshuffleThreshold(int decks)
+{
+    const int percent = decks == 1 ? 65 : decks == 2 ? 75 : 80;
+    return decks * 52 * percent / 100;
+}
+
+bool NeedsReshuffle(std::vector<std::string>& messages)
+{
+    if (Engine.F_SHUFFLE == 0)
+        return true;
+    if (Engine.F_CARDTBLIDX <= ReshuffleThreshold(Engine.F_DECK))
+        return false;
+    if (Engine.F_DECK == 1)
+        messages.push_back(SJIS("1デックの65%を消化した為カードシャッフルを行います"));
+    else if (Engine.F_DECK == 2)
+        messages.push_back(SJIS("2デック数の75%を消化した為カードシャッフルを行います"));
+    else
+        messages.push_back(SJIS("総デック数の80%を消化した為カードシャッフルを行います"));
+    return true;
+}
+
+void ResetCounts()
+{
+    Engine.F_USE_COUNT = 0;
+    Engine.F_COUNT_HIOPTACECNT = 0;
+    Engine.F_COUNT_HIOPTACEAFTER = 0;
+    Engine.F_COUNT_HILO = 0.0f;
+    Engine.F_COUNT_KO = 0.0f;
+    Engine.F_COUNT_HIOPT = 0.0f;
+}
+
+void CountCard(Card card)
+{
+    int v = CardValue(card);
+    if (v == AceValue)
+        v = 1;
+    Engine.F_USE_COUNT += 1;
+    const int remaining = std::clamp(Engine.F_DECK, 1, 8) * 52 - Engine.F_USE_COUNT;
+    // Each tag is weighted by the decks remaining when the card is seen. The very last card
+    // of a shoe leaves no deck to weigh against and adds nothing.
+    const float w = remaining > 0 ? static_cast<float>(52.0 / remaining) : 0.0f;
+
+    if (v == 1 || v == 10) {
+        Engine.F_COUNT_HILO -= w;
+        Engine.F_COUNT_KO -= w;
+    } else if (v >= 2 && v <= 6) {
+        Engine.F_COUNT_HILO += w;
+        Engine.F_COUNT_KO += w;
+    }
+
+    if (v == 1)
+        Engine.F_COUNT_HIOPTACECNT += 1;
+    else if (v >= 3 && v <= 6)
+        Engine.F_COUNT_HIOPT += w;
+    else if (v == 10)
+        Engine.F_COUNT_HIOPT -= w;
+
+    Engine.F_COUNT_HIOPTACEAFTER =
+        RoundHalfAway(static_cast<double>(Engine.F_COUNT_HIOPT) +
+                      (Engine.F_USE_COUNT / 13.0 - Engine.F_COUNT_HIOPTACECNT));
+}
+
+Card TakeNextCard()
+{
+    if (Engine.F_CARDTBLIDX >= static_cast<int>(Engine.F_CARDTBL.size())) {
+        BuildShoe();
+        ResetCounts();
+    }
+    return Engine.F_CARDTBL[static_cast<size_t>(Engine.F_CARDTBLIDX++)];
+}

@@ -1,0 +1,239 @@
+#include "EngineFixture.h"
+
+#include "engine/auto_round.h"
+#include "engine/random.h"
+#include "engine/shoe.h"
+
+#include "common/eucsjis.h"
+#include "strategy/strategy_chart.h"
+
+#include <fstream>
+#include <map>
+#include <utility>
+
+namespace {
+
+// Chart rows used here.
+constexpr int HardUpTo8 = 1;
+constexpr int Hard10 = 3;
+constexpr int Hard11 = 4;
+constexpr int Hard16 = 9;
+constexpr int PairOfAces = 19;
+constexpr int PairOf5s = 23;
+constexpr int PairOf8s = 26;
+
+class AutoRoundTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        ForgetStrategyCharts();
+        Engine.F_COUNT_MODE = "Nomal";
+        Engine.F_BALANCE.Set(1000.0f);
+    }
+
+    // Writes a chart in which every cell stands except the given rows (for every dealer
+    // card), and returns its path.
+    std::string WriteChart(const std::map<int, std::string>& rows, int missingColumn = 0)
+    {
+        std::string text = "Category=Nomal\r\n";
+        for (int column = 1; column <= 10; ++column)
+            for (int row = 1; row <= 28; ++row) {
+                if (column == missingColumn)
+                    continue;
+                const auto found = rows.find(row);
+                text += std::to_string(column) + "," + std::to_string(row) + "," +
+                        (found == rows.end() ? "S" : found->second) + "\r\n";
+            }
+        const std::string path = Folder().string() + "/test_strategy.txt";
+        std::ofstream(path, std::ios::binary) << text;
+        ForgetStrategyCharts();
+        return path;
+    }
+
+    int Play(const std::string& chart, float stake = 10)
+    {
+        PlaceStake(stake);
+        return PlayAutoRound(chart, message_);
+    }
+
+    std::string message_;
+};
+
+} // namespace
+
+TEST_F(AutoRoundTest, DoubleOnThreeCardsHitsAndAFinishingHitEndsTheRound)
+{
+    const std::string chart = WriteChart({{HardUpTo8, "H"}, {Hard11, "D/H"}});
+    // 2-3 hits to 11 (D/H on three cards hits), then draws a ten to 21.
+    StackShoe({"H2", "S10", "D3", "C7", "H6", "H10"});
+    ASSERT_EQ(Play(chart), 0);
+    EXPECT_EQ(Engine.F_P1CARDTBL.Text(), "H2,D3,H6,H10,,,,,,");
+    EXPECT_EQ(Engine.F_DOUBLE_CNT, 0);
+    EXPECT_EQ(Engine.F_WINJUDGE, "P,21");
+    EXPECT_EQ(Engine.F_SHEET1BET.Text(), "10.00");
+    EXPECT_EQ(Engine.F_ExecNo, 1);
+}
+
+TEST_F(AutoRoundTest, DoubleWithoutTheBalanceForItStands)
+{
+    const std::string chart = WriteChart({{Hard11, "D/S"}});
+    Engine.F_BALANCE.Set(15.0f);
+    StackShoe({"H5", "S10", "D6", "C7"});
+    ASSERT_EQ(Play(chart, 10), 0); // 5 left, stake 10: no double
+    EXPECT_EQ(Engine.F_P1CARDTBL.Text(), "H5,D6,END,,,,,,,");
+    EXPECT_EQ(Engine.F_DOUBLE_CNT, 0);
+
+    // With the balance it doubles and takes exactly one card.
+    Engine.F_BALANCE.Set(1000.0f);
+    StackShoe({"H5", "S10", "D6", "C7", "H2"});
+    ASSERT_EQ(Play(chart, 10), 0);
+    EXPECT_EQ(Engine.F_P1CARDTBL.Text(), "H5,D6,H2,END,,,,,,");
+    EXPECT_EQ(Engine.F_DOUBLE_CNT, 1);
+    EXPECT_EQ(Engine.F_BETSTOTAL.Text(), "20.00");
+}
+
+TEST_F(AutoRoundTest, AHitIsDecidedOnTheLowTotalAndTheDrawnCard)
+{
+    // 2-3 then a 5 reaches the chart as 5 and 5: the pair row, which stands here, while hard
+    // 10 would hit.
+    const std::string chart = WriteChart({{HardUpTo8, "H"}, {Hard10, "H"}, {PairOf5s, "S"}});
+    StackShoe({"H2", "S10", "D3", "C7", "C5", "D9"});
+    ASSERT_EQ(Play(chart), 0);
+    EXPECT_EQ(Engine.F_P1CARDTBL.Text(), "H2,D3,C5,END,,,,,,");
+}
+
+TEST_F(AutoRoundTest, SplitAcesGetOneCardEachAndCloseEveryHand)
+{
+    const std::string chart = WriteChart({{PairOfAces, "P/H"}, {Hard11, "D/H"}});
+    StackShoe({"H1", "S10", "D1", "C7", "H13", "S9"});
+    ASSERT_EQ(Play(chart), 0);
+    EXPECT_EQ(Engine.F_HANDTOTAL, 2);
+    EXPECT_EQ(Engine.F_P2CARDTBL.Text(), "D1,H13,END,,,,,,,");
+    EXPECT_EQ(Engine.F_P1CARDTBL.Text(), "H1,S9,END,,,,,,,");
+    EXPECT_EQ(Engine.F_PTOTALNO.Text(), "20");
+    EXPECT_EQ(Engine.F_PTOTALNO2.Text(), "21");
+    EXPECT_EQ(Engine.F_SPLIT_CNT, 1);
+    EXPECT_EQ(Engine.F_BETSTOTAL.Text(), "20.00");
+    EXPECT_EQ(Engine.F_REPAYMENT.Text(), "40.00"); // both beat the dealer's 17
+}
+
+TEST_F(AutoRoundTest, SplitsStopAtTheHandLimitAndDoubleAfterSplitFollowsTheRule)
+{
+    // 8-8 splits once (limit two hands); the new 8-8 hits instead, and 8-3 doubles only with
+    // double after split.
+    const std::map<int, std::string> rows = {{PairOf8s, "P/H"}, {Hard11, "D/S"}, {Hard16, "H"}};
+    for (const bool das : {false, true}) {
+        Engine.F_SPLIT_MAX = 2;
+        Engine.F_SPLIT_DAS_FLG = das;
+        Engine.F_DOUBLE_CNT = 0;
+        Engine.F_SPLIT_CNT = 0;
+        const std::string chart = WriteChart(rows);
+        // Sheet 2 gets 8 (8-8: hits, takes 2: 18 stands); sheet 1 gets 3 (8-3: D/S).
+        StackShoe({"H8", "S10", "D8", "C7", "C8", "S3", "H2", "D9"});
+        ASSERT_EQ(Play(chart), 0);
+        EXPECT_EQ(Engine.F_HANDTOTAL, 2);
+        EXPECT_EQ(Engine.F_P2CARDTBL.Text(), "D8,C8,H2,END,,,,,,");
+        if (das) {
+            EXPECT_EQ(Engine.F_P1CARDTBL.Text(), "H8,S3,D9,END,,,,,,");
+            EXPECT_EQ(Engine.F_SHEET1BET.Text(), "20.00");
+        } else {
+            EXPECT_EQ(Engine.F_P1CARDTBL.Text(), "H8,S3,END,,,,,,,");
+            EXPECT_EQ(Engine.F_SHEET1BET.Text(), "10.00");
+        }
+        EXPECT_EQ(Engine.F_SPLIT_CNT, 1);
+        EXPECT_EQ(Engine.F_DOUBLE_CNT, 0); // only the opening decision counts
+    }
+}
+
+TEST_F(AutoRoundTest, EarlySurrenderAgainstADealerBlackjack)
+{
+    const std::string chart = WriteChart({{Hard16, "R/H"}});
+    Engine.F_SURRENDER = 1;
+    StackShoe({"H10", "S1", "D6", "C13"});
+    ASSERT_EQ(Play(chart), 0);
+    EXPECT_EQ(Engine.F_WINJUDGE, "SURRENDER");
+    EXPECT_EQ(Engine.F_P1CARDTBL.Text(), "H10,D6,SURRENDER,,,,,,,");
+    EXPECT_EQ(Engine.F_REPAYMENT.Text(), "5.00");
+    EXPECT_EQ(Engine.F_SURRENDER_CNT, 1);
+    EXPECT_EQ(Engine.F_D_BJ_CNT, 1);
+    EXPECT_EQ(Engine.F_DWIN, 1);
+
+    // Late surrender: the dealer's blackjack ends the round at once.
+    Engine.F_SURRENDER = 2;
+    StackShoe({"H10", "S1", "D6", "C13"});
+    ASSERT_EQ(Play(chart), 0);
+    EXPECT_EQ(Engine.F_WINJUDGE, "D,BJ");
+    EXPECT_EQ(Engine.F_REPAYMENTPLUS.Text(), "-10.00");
+    EXPECT_EQ(Engine.F_USE_COUNT, 8); // the hole card is counted too
+}
+
+TEST_F(AutoRoundTest, NoAnswerForTheOpeningHandAbandonsTheRound)
+{
+    const std::string chart = WriteChart({}, /*missingColumn=*/6); // no line for dealer 7
+    const float before = Engine.F_BALANCE.Value();
+    StackShoe({"H10", "S7", "D6", "C13"});
+    EXPECT_EQ(Play(chart), -5);
+    EXPECT_EQ(message_, Utf8ToShiftJis("ストラテジー設定ファイルにエラーがあります "
+                                       "プレーヤーカード１:H10 プレーヤーカード2:D6 "
+                                       "ディーラーオープンカード2:S7"));
+    EXPECT_EQ(Engine.F_ExecNo, 1);
+    EXPECT_FLOAT_EQ(Engine.F_BALANCE.Value(), before - 10);
+}
+
+TEST_F(AutoRoundTest, FilterFallsBackToWhatIsPossible)
+{
+    PlaceStake(10);
+    StackShoe({"H8", "S10", "D8", "C7"});
+    DealRound();
+    int target = 0;
+    EXPECT_EQ(FilterAction("P/H", &target), "P/H");
+    EXPECT_EQ(target, 2);
+    EXPECT_EQ(FilterAction("R/S"), "S"); // no surrender in the rules
+    EXPECT_EQ(FilterAction("R"), "S");   // a lone letter that is not possible stands
+    EXPECT_EQ(FilterAction("H"), "H");
+    Engine.F_SURRENDER = 2;
+    EXPECT_EQ(FilterAction("R/H"), "R/H");
+    Engine.F_BALANCE.Set(5.0f);
+    EXPECT_EQ(FilterAction("R/H"), "H"); // the stake exceeds the balance
+}
+
+TEST_F(AutoRoundTest, AMissingChartIsAnError)
+{
+    PlaceStake(10);
+    StackShoe({"H10", "S7", "D6", "C13"});
+    std::string message;
+    EXPECT_THROW(PlayAutoRound(Folder().string() + "/none_strategy.txt", message),
+                 StrategyFileError);
+}
+
+TEST_F(AutoRoundTest, ManySeededRoundsKeepTheBooksBalanced)
+{
+    // Every round's money adds up: the balance moves by exactly repaid minus staked.
+    const std::string chart = WriteChart({{HardUpTo8, "H"},
+                                          {Hard10, "D/H"},
+                                          {Hard11, "D/H"},
+                                          {PairOf8s, "P/H"},
+                                          {PairOfAces, "P/H"},
+                                          {Hard16, "R/H"}});
+    Engine.F_SURRENDER = 2;
+    Engine.F_SPLIT_MAX = 4;
+    Engine.F_SPLIT_ACE_RESPLIT = true;
+    Engine.F_RANDOMMODE = RandomModeLabel(RandomMode::Fair);
+    SeedRandom(7);
+    std::vector<std::string> messages;
+    for (int round = 0; round < 2000; ++round) {
+        if (Engine.F_CARDTBL.empty() || NeedsReshuffle(messages)) {
+            BuildShoe();
+            ResetCounts();
+        }
+        const float before = Engine.F_BALANCE.Value();
+        ASSERT_EQ(Play(chart), 0);
+        const float staked = Engine.F_BETSTOTAL.Value();
+        const float repaid = Engine.F_REPAYMENT.Value();
+        ASSERT_FLOAT_EQ(Engine.F_BALANCE.Value(), before - staked + repaid) << round;
+        ASSERT_LE(Engine.F_HANDTOTAL, 4);
+    }
+    EXPECT_EQ(Engine.F_PWIN + Engine.F_DWIN + Engine.F_TIE, 2000);
+}

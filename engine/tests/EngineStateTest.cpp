@@ -1,0 +1,58 @@
+#include "EngineFixture.h"
+
+#include <algorithm>
+
+namespace {
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+} // namespace
+
+TEST_F(EngineTest, DumpAfterResetShowsTheDefaults)
+{
+    ResetEngineState();
+    const std::vector<std::string> lines = DumpEngineState();
+    ASSERT_EQ(lines.size(), 85u);
+    EXPECT_EQ(lines.front(), "F_BASEPATH=" + BasePath());
+    EXPECT_EQ(lines[1], "F_SOUNDPATH=" + BasePath() + "sound/nomal");
+    EXPECT_EQ(lines.back(), "F_AUTOBETSYSCNT=");
+    for (const char* line :
+         {"F_BALANCE=1000.00", "F_SPLIT_MAX=2", "F_SPLIT_DAS_FLG=True", "F_MINIMUM=1",
+          "F_MAXIMUM=500", "F_CARDTBL=", "F_P1CARDTBL=", "F_PTOTALNO=0", "F_SHEET1BET=0.00",
+          "F_BALANCE_DEF=", "F_COUNT_HILO=0.00", "F_TOTALIN=0.00", "F_BALANCE_MEMORY=False"})
+        EXPECT_TRUE(HasLine(lines, line)) << line;
+    // Every key appears once, in a fixed order.
+    EXPECT_EQ(lines[5].substr(0, 10), "F_CARDTBL=");
+    EXPECT_EQ(lines[7].substr(0, 11), "F_DCARDTBL=");
+}
+
+TEST_F(EngineTest, DumpDuringASplitRoundShowsBothHands)
+{
+    Engine.F_SPLIT_MAX = 4;
+    PlaceStake(10);
+    StackShoe({"H8", "S10", "D8", "C7", "H10", "S3"});
+    DealRound();
+    SplitHand(FreeSheet());
+    EndHand(false);
+    const std::vector<std::string> lines = DumpEngineState();
+    EXPECT_TRUE(HasLine(lines, "F_HANDTOTAL=2"));
+    EXPECT_TRUE(HasLine(lines, "F_P2CARDTBL=D8,H10,END,,,,,,,"));
+    EXPECT_TRUE(HasLine(lines, "F_P1CARDTBL=H8,S3,,,,,,,,"));
+    EXPECT_TRUE(HasLine(lines, "F_CARDTBL=H8,S10,D8,C7,H10,S3"));
+    EXPECT_TRUE(HasLine(lines, "F_CARDTBLIDX=6"));
+}
+
+TEST_F(EngineTest, ClearEmptiesEverything)
+{
+    PlaceStake(10);
+    ClearEngineState();
+    EXPECT_TRUE(Engine.F_BASEPATH.empty());
+    EXPECT_TRUE(Engine.F_BALANCE.Text().empty());
+    EXPECT_EQ(Engine.F_SPLIT_MAX, 0);
+    EXPECT_FALSE(Engine.F_SPLIT_DAS_FLG);
+    EXPECT_EQ(Engine.F_MAXIMUM, 0);
+    EXPECT_TRUE(Engine.F_CARDTBL.empty());
+}

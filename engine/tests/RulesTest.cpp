@@ -1,0 +1,146 @@
+#include "EngineFixture.h"
+
+#include "engine/rules.h"
+
+#include "common/eucsjis.h"
+#include "common/fileio.h"
+#include "common/hexcode.h"
+
+#include <fstream>
+
+namespace {
+
+const char* const ValidText = "blance=5000&minimum=1&maximum=1000&blancememory=False&"
+                              "sleeptime=150&randommode=X&deck=6&shuffle=0&splitmax=2&"
+                              "splitdas=True&splitace=False&surrender=0";
+
+std::string With(const std::string& key, const std::string& value)
+{
+    // The valid text with one field's value replaced.
+    std::string text = ValidText;
+    const size_t start = text.find(key + "=") + key.size() + 1;
+    const size_t end = text.find('&', start);
+    text.replace(start, (end == std::string::npos ? text.size() : end) - start, value);
+    return text;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+} // namespace
+
+TEST(RulesText, DefaultsWriteTheDocumentedText)
+{
+    const RuleSettings defaults = DefaultRules();
+    EXPECT_EQ(RulesText(defaults),
+              "blance=5000&minimum=1&maximum=1000&blancememory=False&sleeptime=150&randommode=" +
+                  Utf8ToShiftJis("完全確率モード") +
+                  "&deck=6&shuffle=0&splitmax=2&splitdas=True&splitace=False&surrender=0");
+    RuleSettings read;
+    ASSERT_TRUE(ParseRulesText(RulesText(defaults), read));
+    EXPECT_EQ(RulesText(read), RulesText(defaults));
+}
+
+TEST(RulesText, ValidationOfEveryField)
+{
+    const struct
+    {
+        std::string text;
+        bool valid;
+    } cases[] = {
+        {ValidText, true},
+        {With("blance", "100.5"), true},
+        {With("blance", "1000000"), true},
+        {With("blance", "1234.50"), true},
+        {With("blance", "0"), false},
+        {With("blance", "1000001"), false},
+        {With("blance", "1.2.3"), false},
+        {With("blance", "-5"), false},
+        {With("minimum", "999"), true},
+        {With("minimum", "1000"), false}, // the maximum must be greater than the minimum
+        {With("maximum", "10000"), true},
+        {With("maximum", "10001"), false},
+        {With("blancememory", "true"), false},
+        {With("sleeptime", "200"), false},
+        {With("sleeptime", "25"), true},
+        {With("randommode", ""), false},
+        {With("deck", "9"), false},
+        {With("deck", "8"), true},
+        {With("shuffle", "2"), false},
+        {With("splitmax", "5"), false},
+        {With("surrender", "3"), false},
+        {std::string(ValidText).substr(0, std::string(ValidText).rfind('&')), false},
+        {std::string(ValidText) + "&extra=1", false},
+    };
+    RuleSettings rules;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseRulesText(c.text, rules), c.valid) << c.text;
+    }
+}
+
+TEST_F(EngineTest, LoadingRulesFromTheFile)
+{
+    EXPECT_EQ(LoadRules(), RulesLoad::Missing);
+    EXPECT_TRUE(FolderExists(BasePath() + "System"));
+
+    RuleSettings rules = DefaultRules();
+    rules.balance = "1234.50";
+    rules.decks = 2;
+    rules.surrender = 2;
+    WriteRulesFile(rules);
+    EXPECT_EQ(ReadWholeFile(RulesFilePath()), HexEncode(RulesText(rules)));
+    ResetEngineState();
+    ASSERT_EQ(LoadRules(), RulesLoad::Loaded);
+    EXPECT_EQ(Engine.F_BALANCE.Text(), "1234.50");
+    EXPECT_EQ(Engine.F_BALANCE_DEF.Text(), "1234.50");
+    EXPECT_EQ(Engine.F_DECK, 2);
+    EXPECT_EQ(Engine.F_SURRENDER, 2);
+    EXPECT_EQ(Engine.GameSpeed, 150);
+}
+
+TEST_F(EngineTest, AnInvalidRulesFileIsDeleted)
+{
+    ForceFolders(BasePath() + "System");
+    for (const std::string& bytes : {HexEncode(With("sleeptime", "200")), std::string("ZZ12"),
+                                     HexEncode(std::string(ValidText).substr(0, 40))}) {
+        WriteFile(Folder().string() + "/System/Rules.dat", bytes);
+        EXPECT_EQ(LoadRules(), RulesLoad::Invalid) << bytes;
+        EXPECT_FALSE(FileExists(RulesFilePath()));
+    }
+    EXPECT_EQ(
+        RulesMissingMessage(),
+        Utf8ToShiftJis("ルール設定ファイルが見つかりません\r\nゲームの初期設定を行ってください"));
+}
+
+TEST_F(EngineTest, SavingOnCloseKeepsTheRightBalance)
+{
+    RuleSettings rules = DefaultRules();
+    rules.balance = "3000";
+    WriteRulesFile(rules);
+    ASSERT_EQ(LoadRules(), RulesLoad::Loaded);
+
+    // Without balance memory the configured balance is written, whatever was played.
+    Engine.F_BALANCE.Set(0.0f);
+    SaveRulesOnClose();
+    RuleSettings read;
+    ASSERT_TRUE(ParseRulesText(HexDecode(ReadWholeFile(RulesFilePath())), read));
+    EXPECT_EQ(read.balance, "3000");
+
+    // With it, the balance is kept; a balance of 0.00 becomes 5000.
+    Engine.F_BALANCE_MEMORY = true;
+    Engine.F_BALANCE.Set(2750.5f);
+    SaveRulesOnClose();
+    ASSERT_TRUE(ParseRulesText(HexDecode(ReadWholeFile(RulesFilePath())), read));
+    EXPECT_EQ(read.balance, "2750.50");
+    Engine.F_BALANCE.Set(0.0f);
+    SaveRulesOnClose();
+    ASSERT_TRUE(ParseRulesText(HexDecode(ReadWholeFile(RulesFilePath())), read));
+    EXPECT_EQ(read.balance, "5000");
+
+    // No file, no save.
+    DeleteFileRetry(RulesFilePath());
+    SaveRulesOnClose();
+    EXPECT_FALSE(FileExists(RulesFilePath()));
+}

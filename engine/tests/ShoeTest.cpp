@@ -1,0 +1,212 @@
+#include "EngineFixture.h"
+
+#include "engine/random.h"
+#include "engine/shoe.h"
+
+#include "common/eucsjis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+std::map<std::string, int> Composition(const std::vector<Card>& cards)
+{
+    std::map<std::string, int> counts;
+    for (const Card card : cards)
+        ++counts[CardCode(card)];
+    return counts;
+}
+
+int CountIf(const std::vector<Card>& cards, bool (*predicate)(Card))
+{
+    return static_cast<int>(std::count_if(cards.begin(), cards.end(), predicate));
+}
+
+} // namespace
+
+TEST(BaseOrders, EveryChangeReplacesTheCardItNames)
+{
+    // The plain order is D1..D13, S1..S13, C1..C13, H1..H13 eight times; each rigged order
+    // differs from it exactly at its listed positions.
+    const auto& normal = BaseOrder(ShoeTable::Normal);
+    EXPECT_EQ(CardCode(normal[0]), "D1");
+    EXPECT_EQ(CardCode(normal[51]), "H13");
+    EXPECT_EQ(CardCode(normal[415]), "H13");
+    const struct
+    {
+        ShoeTable table;
+        int changes;
+        int position;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {ShoeTable::Heaven, 8, 3, "D4", "D10"},       {ShoeTable::Heaven, 8, 405, "H3", "H11"},
+        {ShoeTable::Hell, 8, 77, "S13", "S3"},        {ShoeTable::SuperHeaven, 16, 30, "C5", "C13"},
+        {ShoeTable::SuperHell, 16, 282, "S10", "S4"},
+    };
+    for (const auto& c : cases) {
+        const auto& rigged = BaseOrder(c.table);
+        int differences = 0;
+        for (size_t i = 0; i < 416; ++i)
+            differences += rigged[i] == normal[i] ? 0 : 1;
+        EXPECT_EQ(differences, c.changes);
+        EXPECT_EQ(CardCode(normal[static_cast<size_t>(c.position)]), c.from);
+        EXPECT_EQ(CardCode(rigged[static_cast<size_t>(c.position)]), c.to);
+    }
+}
+
+TEST_F(EngineTest, OneDeckOfHeavenHasTwoTensOfDiamondsAndNoFour)
+{
+    Engine.F_DECK = 1;
+    Engine.F_RANDOMMODE = RandomModeLabel(RandomMode::Heaven);
+    BuildShoe();
+    ASSERT_EQ(Engine.F_CARDTBL.size(), 52u);
+    EXPECT_EQ(Engine.F_CARDTBLIDX, 0);
+    const auto counts = Composition(Engine.F_CARDTBL);
+    EXPECT_EQ(counts.at("D10"), 2);
+    EXPECT_EQ(counts.count("D4"), 0u);
+    EXPECT_EQ(counts.size(), 51u);
+}
+
+TEST_F(EngineTest, EightDecksOfSuperHellTradeSixteenTensForSmallCards)
+{
+    Engine.F_DECK = 8;
+    Engine.F_RANDOMMODE = RandomModeLabel(RandomMode::SuperHell);
+    BuildShoe();
+    const auto tens = [](Card c) { return CardValue(c) == 10; };
+    const auto small = [](Card c) { return c.Rank() >= 2 && c.Rank() <= 5; };
+    EXPECT_EQ(CountIf(Engine.F_CARDTBL, tens), 128 - 16);
+    EXPECT_EQ(CountIf(Engine.F_CARDTBL, small), 128 + 16);
+}
+
+TEST_F(EngineTest, ShuffledShoeIsAPermutationOfItsBaseOrderAndUnknownModesAreFair)
+{
+    for (const int decks : {1, 2, 6, 8}) {
+        Engine.F_DECK = decks;
+        Engine.F_RANDOMMODE = "no such mode";
+        BuildShoe();
+        const auto& base = BaseOrder(ShoeTable::Normal);
+        const std::vector<Card> expected(base.begin(), base.begin() + decks * 52);
+        EXPECT_EQ(Composition(Engine.F_CARDTBL), Composition(expected));
+        EXPECT_NE(Engine.F_CARDTBL, expected) << "the shoe was not shuffled";
+    }
+    // A deck count outside 1..8 never leaves the shoe empty.
+    Engine.F_DECK = 0;
+    BuildShoe();
+    EXPECT_EQ(Engine.F_CARDTBL.size(), 52u);
+}
+
+TEST_F(EngineTest, SeededShoesRepeatExactly)
+{
+    // Golden vector: changing the generator or the shuffle changes every seeded run, so it
+    // must show up here.
+    Engine.F_DECK = 1;
+    Engine.F_RANDOMMODE = RandomModeLabel(RandomMode::Fair);
+    SeedRandom(20261215);
+    BuildShoe();
+    std::string first;
+    for (int i = 0; i < 8; ++i)
+        first += CardCode(Engine.F_CARDTBL[static_cast<size_t>(i)]) + " ";
+    const std::vector<Card> shoe = Engine.F_CARDTBL;
+    SeedRandom(20261215);
+    BuildShoe();
+    EXPECT_EQ(Engine.F_CARDTBL, shoe);
+    EXPECT_EQ(first, "D1 H1 S9 D12 S10 H13 S8 S5 ");
+}
+
+TEST(ShoeTable, PlaytechFollowsPayoutAndR)
+{
+    const struct
+    {
+        int r;
+        float payout;
+        ShoeTable expected;
+    } cases[] = {
+        {1, 150.0f, ShoeTable::Hell},        {0, 0.0f, ShoeTable::Hell},
+        {1, 120.0f, ShoeTable::SuperHell},   {1, 50.0f, ShoeTable::SuperHeaven},
+        {2, 120.0f, ShoeTable::SuperHeaven}, {4, 100.0f, ShoeTable::SuperHeaven},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseShoeTable(RandomMode::Playtech, c.r, c.payout), c.expected)
+            << c.r << " " << c.payout;
+    EXPECT_EQ(ChooseShoeTable(RandomMode::Cryptologic, 4, 0.0f), ShoeTable::Heaven);
+    EXPECT_EQ(ChooseShoeTable(RandomMode::Cryptologic, 7, 0.0f), ShoeTable::Hell);
+}
+
+TEST_F(EngineTest, ReshuffleAtThePenetrationPoint)
+{
+    const int thresholds[] = {33, 78, 124, 166, 208, 249, 291, 332};
+    for (int decks = 1; decks <= 8; ++decks)
+        EXPECT_EQ(ReshuffleThreshold(decks), thresholds[decks - 1]) << decks;
+
+    Engine.F_SHUFFLE = 1;
+    Engine.F_DECK = 6;
+    std::vector<std::string> messages;
+    Engine.F_CARDTBLIDX = 249;
+    EXPECT_FALSE(NeedsReshuffle(messages));
+    EXPECT_TRUE(messages.empty());
+    Engine.F_CARDTBLIDX = 250;
+    EXPECT_TRUE(NeedsReshuffle(messages));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], Utf8ToShiftJis("総デック数の80%を消化した為カードシャッフルを行います"));
+
+    Engine.F_DECK = 1;
+    Engine.F_CARDTBLIDX = 34;
+    messages.clear();
+    EXPECT_TRUE(NeedsReshuffle(messages));
+    EXPECT_EQ(messages.at(0), Utf8ToShiftJis("1デックの65%を消化した為カードシャッフルを行います"));
+
+    // A new shoe every round: always, and without a message.
+    Engine.F_SHUFFLE = 0;
+    Engine.F_CARDTBLIDX = 0;
+    messages.clear();
+    EXPECT_TRUE(NeedsReshuffle(messages));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(EngineTest, CountsWeighEachCardByTheDecksRemaining)
+{
+    Engine.F_DECK = 1;
+    CountCard(ParseCardCode("D5"));
+    const float w = static_cast<float>(52.0 / 51.0);
+    EXPECT_FLOAT_EQ(Engine.F_COUNT_HILO, w);
+    EXPECT_FLOAT_EQ(Engine.F_COUNT_KO, w);
+    EXPECT_FLOAT_EQ(Engine.F_COUNT_HIOPT, w);
+    EXPECT_EQ(Engine.F_COUNT_HIOPTACEAFTER, 1);
+    EXPECT_EQ(Engine.F_USE_COUNT, 1);
+
+    ResetCounts();
+    CountCard(ParseCardCode("S7"));
+    EXPECT_EQ(Engine.F_COUNT_HILO, 0.0f);
+    EXPECT_EQ(Engine.F_COUNT_KO, 0.0f);
+
+    ResetCounts();
+    CountCard(ParseCardCode("C2"));
+    EXPECT_GT(Engine.F_COUNT_HILO, 0.0f);
+    EXPECT_EQ(Engine.F_COUNT_HIOPT, 0.0f);
+
+    ResetCounts();
+    CountCard(ParseCardCode("H1"));
+    EXPECT_LT(Engine.F_COUNT_HILO, 0.0f);
+    EXPECT_LT(Engine.F_COUNT_KO, 0.0f);
+    EXPECT_EQ(Engine.F_COUNT_HIOPT, 0.0f);
+    EXPECT_EQ(Engine.F_COUNT_HIOPTACECNT, 1);
+}
+
+TEST_F(EngineTest, TheLastCardOfAShoeAndAnEmptyShoeAreGuarded)
+{
+    Engine.F_DECK = 1;
+    for (int i = 0; i < 52; ++i)
+        CountCard(ParseCardCode("D10"));
+    EXPECT_TRUE(std::isfinite(Engine.F_COUNT_HILO));
+
+    // Dealing past the end of the shoe builds a new one instead of reading past it.
+    StackShoe({"D2"});
+    EXPECT_EQ(CardCode(TakeNextCard()), "D2");
+    const Card next = TakeNextCard();
+    EXPECT_TRUE(next.IsCard());
+    EXPECT_EQ(Engine.F_CARDTBL.size(), 52u);
+    EXPECT_EQ(Engine.F_CARDTBLIDX, 1);
+}

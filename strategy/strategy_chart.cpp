@@ -1,0 +1,155 @@
+#include "strategy/strategy_chart.h"
+
+#include "common/fileio.h"
+#include "common/strctrl.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+std::vector<std::string> SplitLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        size_t stop = end;
+        if (stop > start && text[stop - 1] == '\r')
+            --stop;
+        lines.emplace_back(text.substr(start, stop - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A field of a cell line, without surrounding double quotes.
+std::string Unquoted(std::string field)
+{
+    if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
+        return field.substr(1, field.size() - 2);
+    return field;
+}
+
+int ToIntOrZero(std::string_view text)
+{
+    int value = 0;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto result = std::from_chars(begin, end, value);
+    return (result.ec == std::errc() && result.ptr == end && begin != end) ? value : 0;
+}
+
+} // namespace
+
+int StrategyRow(int a, int b)
+{
+    if (a == b) {
+        if (a == 99)
+            return 19;
+        return (a >= 2 && a <= 10) ? 20 + (a - 2) : 0;
+    }
+    if (a == 99 || b == 99) {
+        const int other = a == 99 ? b : a;
+        return (other >= 2 && other <= 9) ? 11 + (other - 2) : 0;
+    }
+    const int sum = a + b;
+    if (sum <= 8)
+        return 1;
+    if (sum >= 17)
+        return 10;
+    return 2 + (sum - 9);
+}
+
+int StrategyColumn(int dealerUpValue)
+{
+    if (dealerUpValue == 99 || dealerUpValue == 1)
+        return 10;
+    return (dealerUpValue >= 2 && dealerUpValue <= 10) ? dealerUpValue - 1 : 0;
+}
+
+std::string ChooseCountAction(std::string_view below, int threshold, std::string_view above,
+                              const CountView& counts)
+{
+    float count = 0.0f;
+    if (counts.mode == "Hilo")
+        count = counts.hilo;
+    else if (counts.mode == "Ko")
+        count = counts.ko;
+    else if (counts.mode == "HiOpt")
+        count = counts.hiopt;
+    else
+        return {};
+    return std::string(count >= static_cast<float>(threshold) ? above : below);
+}
+
+std::shared_ptr<const StrategyChart> StrategyChart::Load(const std::string& path)
+{
+    if (!FileExists(path))
+        throw StrategyFileError("strategy file not found: " + path);
+    std::string text;
+    try {
+        text = ReadWholeFile(path);
+    } catch (const std::exception& error) {
+        throw StrategyFileError(std::string("strategy file cannot be read: ") + error.what());
+    }
+    return FromText(text);
+}
+
+std::shared_ptr<const StrategyChart> StrategyChart::FromText(std::string_view text)
+{
+    auto chart = std::make_shared<StrategyChart>();
+    chart->lines_ = SplitLines(text);
+    chart->category_ = chart->HeaderValue("Category");
+
+    char key[32];
+    std::vector<std::string> fields;
+    for (int column = 0; column < Columns; ++column) {
+        for (int row = 0; row < Rows; ++row) {
+            const int n = std::snprintf(key, sizeof key, "%d,%d,", column, row);
+            const std::string_view wanted(key, static_cast<size_t>(n));
+            Cell& cell = chart->cells_[static_cast<size_t>(column * Rows + row)];
+            for (const std::string& line : chart->lines_) {
+                if (line.find(wanted) == std::string::npos)
+                    continue;
+                fields.clear();
+                cell.found = true;
+                cell.fieldCount = SplitFields(line, 0, 0, ",", fields);
+                fields.resize(5);
+                cell.below = Unquoted(fields[2]);
+                cell.threshold = ToIntOrZero(Unquoted(fields[3]));
+                cell.above = Unquoted(fields[4]);
+                break;
+            }
+        }
+    }
+    return chart;
+}
+
+std::string StrategyChart::HeaderValue(std::string_view key) const
+{
+    const std::string wanted = UpperCase(key);
+    for (const std::string& line : lines_) {
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        if (UpperCase(std::string_view(line).substr(0, equals)) == wanted)
+            return line.substr(equals + 1);
+    }
+    return {};
+}
+
+std::string StrategyChart::Lookup(int firstValue, int secondValue, int dealerUpValue,
+                                  const CountView& counts) const
+{
+    const int row = StrategyRow(firstValue, secondValue);
+    const int column = StrategyColumn(dealerUpValue);
+    const Cell& cell = cells_[static_cast<size_t>(column * Rows + row)];
+    if (!cell.found)
+        return {};
+    if (counts.mode == "Nomal" || cell.fieldCount == 3)
+        return cell.below;
+    return ChooseCountAction(cell.below, cell.threshold, cell.above, counts);
+}

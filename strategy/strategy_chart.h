@@ -1,0 +1,76 @@
+#pragma once
+
+// A basic-strategy chart file and the decision lookup on it. A chart names an action for
+// every pairing of the player's hand class (rows 1..28) with the dealer's up card (columns
+// 1..10); a count cell holds two actions and a threshold on a true count.
+//
+// The file is read once into a StrategyChart: for every possible cell key "c,r," the first
+// line that contains it (a substring test over the whole file, header lines included) is
+// found at load time, so a lookup is a table access.
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A strategy file that is missing or cannot be read.
+struct StrategyFileError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+// The counting system a lookup compares thresholds against, and the current true counts.
+struct CountView
+{
+    std::string_view mode; // "Nomal", "Hilo", "Ko", "HiOpt" or anything else
+    float hilo = 0.0f;
+    float ko = 0.0f;
+    float hiopt = 0.0f;
+};
+
+// Chart coordinates of a hand and a dealer card; 0 when nothing matches.
+int StrategyRow(int firstValue, int secondValue);
+int StrategyColumn(int dealerUpValue);
+
+class StrategyChart
+{
+public:
+    // Reads a chart file (path in code page 932). Throws StrategyFileError when the file is
+    // missing or unreadable.
+    static std::shared_ptr<const StrategyChart> Load(const std::string& path);
+    // A chart from the file's text (for tests and the editor).
+    static std::shared_ptr<const StrategyChart> FromText(std::string_view text);
+
+    // The value of the first header line with this key (case-insensitive), or empty.
+    std::string HeaderValue(std::string_view key) const;
+    // "Nomal", "Hilo", "Ko" or "HiOpt" as the file's Category line says.
+    const std::string& Category() const { return category_; }
+
+    // The action code for a hand, empty when no line answers.
+    std::string Lookup(int firstValue, int secondValue, int dealerUpValue,
+                       const CountView& counts) const;
+
+private:
+    struct Cell
+    {
+        bool found = false;
+        int fieldCount = 0;
+        std::string below; // field 3
+        int threshold = 0; // field 4 (0 when it is no integer)
+        std::string above; // field 5
+    };
+
+    static constexpr int Columns = 11; // 0..10
+    static constexpr int Rows = 29;    // 0..28
+
+    std::vector<std::string> lines_;
+    std::array<Cell, Columns * Rows> cells_{};
+    std::string category_;
+};
+
+// The below-threshold or at-or-above-threshold action of a count cell, by the count of the
+// chart's counting system; empty for an unknown system.
+std::string ChooseCountAction(std::string_view below, int threshold, std::string_view above,
+                              const CountView& counts);
