@@ -41,7 +41,7 @@ std::string TwoDecimals(double value)
     return std::string(buffer, result.ptr);
 }
 
-std::string ShoeText(const std::vector<Card>& shoe)
+std::string ShoeText(const ShoeCards& shoe)
 {
     std::string text;
     text.reserve(shoe.size() * 4);

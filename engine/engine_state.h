@@ -7,6 +7,7 @@
 #include "engine/hand_slots.h"
 #include "engine/hand_total.h"
 #include "engine/money_text.h"
+#include "engine/shoe_cards.h"
 
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ struct EngineState
 
     // The shoe and the next card to deal.
     int F_CARDTBLIDX = 0;
-    std::vector<Card> F_CARDTBL;
+    ShoeCards F_CARDTBL;
 
     // Dealer hand and the four player hands (sheets 1..4).
     int F_DCARDIDX = 0;

@@ -7,7 +7,6 @@
 #include "common/textvalues.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -152,19 +151,7 @@ void BuildShoe()
         ChooseShoeTable(RandomModeFromLabel(Engine.F_RANDOMMODE), r, Engine.F_PAYOUT);
     const std::array<Card, 416>& base = BaseOrder(table);
 
-    std::vector<Card>& shoe = Engine.F_CARDTBL;
-    shoe.assign(base.begin(), base.begin() + n);
-    // For i from the end down to 1, the card at a random j <= i moves to position i and the
-    // cards after it close up by one place (a shift, not an exchange; still uniform).
-    Card* cards = shoe.data();
-    for (int i = n - 1; i >= 1; --i) {
-        const int j = RandomInt(i);
-        if (j == i)
-            continue;
-        const Card moved = cards[j];
-        std::memmove(cards + j, cards + j + 1, static_cast<size_t>(i - j) * sizeof(Card));
-        cards[i] = moved;
-    }
+    Engine.F_CARDTBL.AssignUnshuffled(base.data(), static_cast<size_t>(n));
     Engine.F_CARDTBLIDX = 0;
 }
 

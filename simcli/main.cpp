@@ -1,63 +1,130 @@
-// corvella-sim: runs the automatic simulator without windows.
-//
-// The simulator itself is not built yet; until it is, the program checks its arguments
-// and says what it will run.
+// corvella-sim: the automatic simulator on the command line, for large runs, scripts and
+// comparisons. It plays the same runs as the main window's "オート実行処理のみ" and leaves
+// the same play log and graph file in the installation folder.
 
+#include "simcli/CommandLine.h"
+#include "simcli/ConsoleHost.h"
+
+#include "engine/engine_state.h"
+#include "engine/random.h"
+#include "engine/rules.h"
+#include "simulator/run_simulation.h"
+
+#include "common/eucsjis.h"
+
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <string_view>
 
 namespace {
 
-void PrintHelp()
+void PrintLine(std::FILE* out, const std::string& cp932)
 {
-    std::puts(
-        "Usage: corvella-sim --strategy NAME --system NAME [--rounds N] [--seed S]\n"
-        "                    [--base DIR] [--quiet]\n"
-        "       corvella-sim --list | --help\n"
-        "\n"
-        "Plays N rounds (default 100) of the automatic simulator with a strategy chart\n"
-        "from the strategy folder and a bet system from the betpattern folder of the\n"
-        "installation folder DIR (default: the folder of this program).");
+    std::fputs(ShiftJisToUtf8(cp932).c_str(), out);
+    std::fputc('\n', out);
+}
+
+int List()
+{
+    std::puts("Strategies (strategy/):");
+    for (const std::string& name : ListStrategies())
+        std::printf("  %s\n", ShiftJisToUtf8(name).c_str());
+    std::puts("Bet systems (betpattern/):");
+    for (const std::string& name : ListBetSystems())
+        std::printf("  %s\n", ShiftJisToUtf8(name).c_str());
+    return ExitOk;
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The rules file as the main program uses it; a missing or invalid one is replaced by the
+// rules dialog's defaults.
+void PrepareRules()
+{
+    switch (LoadRules()) {
+    case RulesLoad::Loaded:
+        return;
+    case RulesLoad::Missing:
+        std::fprintf(stderr, "corvella-sim: no rules file; writing the default rules to %s\n",
+                     ShiftJisToUtf8(RulesFilePath()).c_str());
+        break;
+    case RulesLoad::Invalid:
+        std::fprintf(stderr,
+                     "corvella-sim: the rules file was invalid; writing the default "
+                     "rules to %s\n",
+                     ShiftJisToUtf8(RulesFilePath()).c_str());
+        break;
+    }
+    WriteRulesFile(DefaultRules());
+    LoadRules();
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    std::string strategy;
-    std::string system;
-    std::string rounds = "100";
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--help" || arg == "-h") {
-            PrintHelp();
-            return 0;
-        }
-        if (arg == "--quiet" || arg == "--list")
-            continue;
-        if (!hasValue) {
-            std::fprintf(stderr, "corvella-sim: %s needs a value (see --help)\n", argv[i]);
-            return 2;
-        }
-        if (arg == "--strategy")
-            strategy = argv[++i];
-        else if (arg == "--system")
-            system = argv[++i];
-        else if (arg == "--rounds")
-            rounds = argv[++i];
-        else if (arg == "--seed" || arg == "--base")
-            ++i;
-        else {
-            std::fprintf(stderr, "corvella-sim: unknown argument %s (see --help)\n", argv[i]);
-            return 2;
-        }
+    CommandLine options;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, options, error)) {
+        std::fprintf(stderr, "corvella-sim: %s (see --help)\n", error.c_str());
+        return ExitRefused;
     }
-    std::printf("corvella-sim: the simulator is not part of this build yet.\n"
-                "It will play %s rounds with the strategy \"%s\" and the bet system \"%s\",\n"
-                "and print where the play log (log/) and the graph file (Graph/) went.\n",
-                rounds.c_str(), strategy.c_str(), system.c_str());
-    return 0;
+    if (options.help) {
+        std::fputs(HelpText(), stdout);
+        return ExitOk;
+    }
+    if (!options.base.empty())
+        SetBasePath(Utf8ToShiftJis(options.base));
+    ResetEngineState();
+    if (options.list)
+        return List();
+
+    const std::string strategy = Utf8ToShiftJis(options.strategy);
+    const std::string system = Utf8ToShiftJis(options.system);
+    if (!Contains(ListStrategies(), strategy)) {
+        std::fprintf(stderr, "corvella-sim: no strategy named \"%s\" (see --list)\n",
+                     options.strategy.c_str());
+        return ExitRefused;
+    }
+    if (!Contains(ListBetSystems(), system)) {
+        std::fprintf(stderr, "corvella-sim: no bet system named \"%s\" (see --list)\n",
+                     options.system.c_str());
+        return ExitRefused;
+    }
+
+    PrepareRules();
+    if (options.seeded)
+        SeedRandom(options.seed);
+
+    ConsoleHost host(!options.quiet);
+    std::signal(SIGINT, ConsoleHost::OnInterrupt);
+    SimulationRequest request;
+    request.strategyName = strategy;
+    request.systemName = system;
+    request.roundsText = std::to_string(options.rounds);
+    request.graphPath = RunGraphPath();
+    request.logPath = RunLogPath(false);
+    const SimulationOutcome outcome = RunSimulation(request, host);
+    host.EndProgress();
+
+    if (outcome.refused) {
+        std::fprintf(stderr, "corvella-sim: ");
+        PrintLine(stderr, outcome.message);
+        return ExitRefused;
+    }
+    if (!outcome.message.empty())
+        PrintLine(outcome.result == SimulationCompleted ? stdout : stderr, outcome.message);
+    for (const std::string& line : outcome.reportLines)
+        PrintLine(stdout, line);
+    if (outcome.logWritten)
+        std::printf("Play log:   %s\n", ShiftJisToUtf8(request.logPath).c_str());
+    if (outcome.graphWritten)
+        std::printf("Graph file: %s\n", ShiftJisToUtf8(request.graphPath).c_str());
+    return outcome.result == SimulationCompleted || outcome.result == SimulationStopped
+               ? ExitOk
+               : ExitFailed;
 }

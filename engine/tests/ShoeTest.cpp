@@ -64,7 +64,7 @@ TEST_F(EngineTest, OneDeckOfHeavenHasTwoTensOfDiamondsAndNoFour)
     BuildShoe();
     ASSERT_EQ(Engine.F_CARDTBL.size(), 52u);
     EXPECT_EQ(Engine.F_CARDTBLIDX, 0);
-    const auto counts = Composition(Engine.F_CARDTBL);
+    const auto counts = Composition(Engine.F_CARDTBL.All());
     EXPECT_EQ(counts.at("D10"), 2);
     EXPECT_EQ(counts.count("D4"), 0u);
     EXPECT_EQ(counts.size(), 51u);
@@ -77,8 +77,8 @@ TEST_F(EngineTest, EightDecksOfSuperHellTradeSixteenTensForSmallCards)
     BuildShoe();
     const auto tens = [](Card c) { return CardValue(c) == 10; };
     const auto small = [](Card c) { return c.Rank() >= 2 && c.Rank() <= 5; };
-    EXPECT_EQ(CountIf(Engine.F_CARDTBL, tens), 128 - 16);
-    EXPECT_EQ(CountIf(Engine.F_CARDTBL, small), 128 + 16);
+    EXPECT_EQ(CountIf(Engine.F_CARDTBL.All(), tens), 128 - 16);
+    EXPECT_EQ(CountIf(Engine.F_CARDTBL.All(), small), 128 + 16);
 }
 
 TEST_F(EngineTest, ShuffledShoeIsAPermutationOfItsBaseOrderAndUnknownModesAreFair)
@@ -89,8 +89,8 @@ TEST_F(EngineTest, ShuffledShoeIsAPermutationOfItsBaseOrderAndUnknownModesAreFai
         BuildShoe();
         const auto& base = BaseOrder(ShoeTable::Normal);
         const std::vector<Card> expected(base.begin(), base.begin() + decks * 52);
-        EXPECT_EQ(Composition(Engine.F_CARDTBL), Composition(expected));
-        EXPECT_NE(Engine.F_CARDTBL, expected) << "the shoe was not shuffled";
+        EXPECT_EQ(Composition(Engine.F_CARDTBL.All()), Composition(expected));
+        EXPECT_NE(Engine.F_CARDTBL.All(), expected) << "the shoe was not shuffled";
     }
     // A deck count outside 1..8 never leaves the shoe empty.
     Engine.F_DECK = 0;
@@ -109,11 +109,11 @@ TEST_F(EngineTest, SeededShoesRepeatExactly)
     std::string first;
     for (int i = 0; i < 8; ++i)
         first += CardCode(Engine.F_CARDTBL[static_cast<size_t>(i)]) + " ";
-    const std::vector<Card> shoe = Engine.F_CARDTBL;
+    const std::vector<Card> shoe = Engine.F_CARDTBL.All();
     SeedRandom(20261215);
     BuildShoe();
-    EXPECT_EQ(Engine.F_CARDTBL, shoe);
-    EXPECT_EQ(first, "D1 H1 S9 D12 S10 H13 S8 S5 ");
+    EXPECT_EQ(Engine.F_CARDTBL.All(), shoe);
+    EXPECT_EQ(first, "H12 H3 H2 D11 C6 S4 D9 H4 ");
 }
 
 TEST(ShoeTable, PlaytechFollowsPayoutAndR)

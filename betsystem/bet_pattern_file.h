@@ -1,0 +1,68 @@
+#pragma once
+
+// What the simulator reads from a bet pattern file every round, read from the file once and
+// kept: the values are exactly what IniReadText gives (each is read with IniReadText the
+// first time it is asked for), so a run of a million rounds reads the file a few dozen
+// times instead of millions. ForgetBetPatterns(), called by the simulator at the start of
+// every run, lets the next run see a file edited in between. Main thread only.
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// Card n of a card-type pattern: the value of CardNo<n> in [BETPATTERN] and its first
+// ","-separated field, the stake.
+struct PatternCard
+{
+    std::string line;
+    std::string stakeField;
+};
+
+// A condition Jyoken<i> of a count pattern: the count value, the comparison code (0 =, 1 >,
+// 2 <, 3 >=, 4 <=) and the factor applied to the base stake when it matches.
+struct CountCondition
+{
+    int value = 0;
+    int comparison = 0;
+    long double factor = 1.0L;
+};
+
+class BetPatternFile
+{
+public:
+    explicit BetPatternFile(std::string fileName) : fileName_(std::move(fileName)) {}
+
+    const std::string& FileName() const { return fileName_; }
+
+    // IniReadText(section, key, file name).
+    const std::string& Value(std::string_view section, std::string_view key);
+    // Card number (any number; a missing key reads as an empty line).
+    const PatternCard& Card(int number);
+    // Jyoken1 ... Jyoken7 of [COUNTPATTERN] up to the first empty one; fields that are no
+    // number read as value 0, comparison 0, factor 1.0.
+    const std::vector<CountCondition>& CountConditions();
+
+private:
+    struct Entry
+    {
+        std::string section;
+        std::string key;
+        std::string value;
+    };
+
+    std::string fileName_;
+    // A handful of keys, searched in order; a deque keeps handed-out values in place.
+    std::deque<Entry> values_;
+    std::unordered_map<int, PatternCard> cards_;
+    std::vector<CountCondition> conditions_;
+    bool conditionsRead_ = false;
+};
+
+// The kept reading of a pattern file (read on first use).
+BetPatternFile& BetPattern(std::string_view fileName);
+
+// Forgets every pattern file read so far.
+void ForgetBetPatterns();

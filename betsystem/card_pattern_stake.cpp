@@ -1,0 +1,85 @@
+#include "betsystem/card_pattern_stake.h"
+
+#include "betsystem/bet_pattern_file.h"
+#include "betsystem/format_cp932.h"
+#include "betsystem/int_text.h"
+#include "betsystem/round_result_class.h"
+#include "betsystem/stake_checks.h"
+#include "common/eucsjis.h"
+#include "common/strctrl.h"
+#include "common/textvalues.h"
+#include "engine/engine_state.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view PatternSuffix = "_syspattern.txt";
+
+// Rounds half to even (the FPU's default mode), clamped to the range of long long.
+long long RoundHalfEven(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    constexpr double limit = 9.2e18;
+    return static_cast<long long>(std::nearbyint(std::clamp(value, -limit, limit)));
+}
+
+// The stake of a percentage field: nothing when the part before "%" is no number.
+std::optional<long long> PercentageStake(std::string_view field)
+{
+    const std::string_view numberPart = field.substr(0, field.find('%'));
+    const long double number =
+        TextToFloatDef(numberPart, std::numeric_limits<long double>::quiet_NaN());
+    if (std::isnan(number))
+        return std::nullopt;
+    const float balance = static_cast<float>(RoundHalfEven(Engine.F_BALANCE.Value()));
+    const float share = static_cast<float>(number) / 100.0f;
+    return RoundHalfEven(balance * share);
+}
+
+std::string WholeNumberText(long long value)
+{
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    return std::string(digits, result.ptr);
+}
+
+} // namespace
+
+std::string PatternName(const std::string& fileName)
+{
+    std::string name = ExtractNamePart(fileName);
+    if (std::string_view(name).ends_with(PatternSuffix))
+        name.resize(name.size() - PatternSuffix.size());
+    return name;
+}
+
+StakeResult CardPatternStake(int cardNumber, const std::string& fileName)
+{
+    const PatternCard& card = BetPattern(fileName).Card(cardNumber);
+    Engine.F_AUTOSYSPARA = card.line;
+
+    if (card.stakeField.find('%') != std::string::npos) {
+        const std::optional<long long> stake = PercentageStake(card.stakeField);
+        if (!stake)
+            return PlaceCheckedStake("0", SJIS("賭け額(%)の計算中に例外が発生しました") + "\r\n");
+        return PlaceCheckedStake(WholeNumberText(*stake));
+    }
+    if (CheckNumberText(card.stakeField, "", 1, 10000) != NumberValid)
+        return {{},
+                FormatCp932(SJIS("ベットシステム【%s】カード番号【%d】のベット額が不正です"),
+                            PatternName(fileName).c_str(), cardNumber)};
+    return PlaceCheckedStake(card.stakeField);
+}
+
+int NextCardNumber(float initialStake)
+{
+    const int field = static_cast<int>(ClassifyRoundResult(initialStake));
+    return IntFromText(GetField(Engine.F_AUTOSYSPARA, ",", field), -1);
+}

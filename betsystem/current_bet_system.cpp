@@ -1,0 +1,98 @@
+#include "betsystem/current_bet_system.h"
+
+#include "betsystem/cocomo_sys.h"
+#include "betsystem/int_text.h"
+#include "betsystem/unit_cocomo_sys.h"
+#include "betsystem/unit_sys.h"
+#include "common/eucsjis.h"
+#include "common/inifile.h"
+#include "common/textvalues.h"
+
+namespace {
+
+std::shared_ptr<IBetSystem>& Current()
+{
+    static std::shared_ptr<IBetSystem> current;
+    return current;
+}
+
+std::shared_ptr<IBetSystem> NewSystem(const std::string& subMode)
+{
+    if (subMode == "Cocomo")
+        return std::make_shared<TCocomoSys>();
+    if (subMode == "UnitCocomo")
+        return std::make_shared<TUnitCocomoSys>();
+    if (subMode == "Unit")
+        return std::make_shared<TUnitSys>();
+    return nullptr;
+}
+
+} // namespace
+
+BetSystemResult CreateBetSystem(const std::string& fileName)
+{
+    // Read once per run, straight from the file: a run always starts from the file as saved.
+    const std::string subMode = IniReadText("BETTYPE", "SubMode", fileName);
+    std::shared_ptr<IBetSystem> system = NewSystem(subMode);
+    if (!system)
+        return {-1, SJIS("ファイル形式が不正です")};
+    Current() = system;
+
+    const std::string pattern =
+        IniReadText("BETPATTERN", subMode == "Cocomo" ? "DefBet" : "BaseUnit", fileName);
+    const int maxBet = IntFromText(IniReadText("BETPATTERN", "MaxBet", fileName), -500);
+    const bool isTruncMaxBet = IsTrueText(IniReadText("BETPATTERN", "IsTruncMaxBet", fileName));
+    return system->Init(pattern, maxBet, isTruncMaxBet);
+}
+
+int CurrentBet()
+{
+    const std::shared_ptr<IBetSystem>& system = Current();
+    return system ? system->GetBet() : 0;
+}
+
+void ApplyRoundResult(RoundResultClass resultClass)
+{
+    if (IBetSystem* system = Current().get())
+        ApplyRoundResultTo(*system, resultClass);
+}
+
+void ApplyRoundResultTo(IBetSystem& system, RoundResultClass resultClass)
+{
+    const int stake = system.GetBet();
+    switch (resultClass) {
+    case RoundResultClass::WinEven:
+        system.OnWinEven();
+        break;
+    case RoundResultClass::WinBlackjack:
+        system.OnWinBlackjack();
+        break;
+    case RoundResultClass::WinDouble:
+        system.OnWinDouble();
+        break;
+    case RoundResultClass::WinOther:
+        system.OnWinOther();
+        break;
+    case RoundResultClass::LoseEven:
+        system.OnLoseEven(stake);
+        break;
+    case RoundResultClass::LoseDouble:
+        system.OnLoseDouble(stake);
+        break;
+    case RoundResultClass::LoseOther:
+        system.OnLoseOther(stake);
+        break;
+    case RoundResultClass::None:
+        break;
+    }
+}
+
+std::shared_ptr<IBetSystem> GetBetSystem()
+{
+    return Current();
+}
+
+void ReleaseBetSystem()
+{
+    Current().reset();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+// Automatic bet systems ("Special"): the stake comes from the current system
+// (current_bet_system.h).
+
+#include "betsystem/stake_result.h"
+
+// The current system's stake as a whole number, then the checks of every stake
+// (stake_checks.h).
+StakeResult SpecialStake();

@@ -1,0 +1,48 @@
+#include "betsystem/stake_checks.h"
+
+#include "betsystem/format_cp932.h"
+#include "common/eucsjis.h"
+#include "common/textvalues.h"
+#include "engine/engine_state.h"
+#include "engine/money_text.h"
+
+#include <charconv>
+
+namespace {
+
+// The value of a stake text that passed the limit check (digits only): read as a whole
+// number, which is far cheaper than a decimal conversion once per round.
+float StakeValue(std::string_view digits)
+{
+    long long value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value);
+    if (error == std::errc() && stop == end)
+        return static_cast<float>(value);
+    return static_cast<float>(TextToFloatDef(digits, 0.0L));
+}
+
+} // namespace
+
+StakeResult PlaceCheckedStake(std::string_view stakeText, std::string earlierMessage)
+{
+    const std::string stake(stakeText);
+    if (CheckNumberText(stake, "", Engine.F_MINIMUM, Engine.F_MAXIMUM) != NumberValid) {
+        earlierMessage +=
+            FormatCp932(SJIS("ベット額がレート幅に収まっていません ベット額:%s MIN:%d MAX:%d"),
+                        stake.c_str(), Engine.F_MINIMUM, Engine.F_MAXIMUM);
+        return {{}, std::move(earlierMessage)};
+    }
+    const float amount = StakeValue(stake);
+    const float balance = Engine.F_BALANCE.Value();
+    if (balance < amount) {
+        earlierMessage += FormatCp932(SJIS("残高が不足しています 残高:%s ベット額:%s"),
+                                      Engine.F_BALANCE.Text().c_str(), stake.c_str());
+        return {{}, std::move(earlierMessage)};
+    }
+    if (!earlierMessage.empty())
+        return {{}, std::move(earlierMessage)};
+    Engine.F_BALANCE.Set(balance - amount);
+    Engine.F_SHEET1BET.Set(amount);
+    return {FormatMoney(amount), {}};
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+// The checks every stake of the automatic simulator passes before the round is played, and
+// the move of the stake from the balance to seat 1.
+
+#include "betsystem/stake_result.h"
+
+#include <string>
+#include <string_view>
+
+// stakeText must be digits only within the table limits F_MINIMUM..F_MAXIMUM, else
+// "ベット額がレート幅に収まっていません ベット額:%s MIN:%d MAX:%d"; the balance must be at
+// least the stake, else "残高が不足しています 残高:%s ベット額:%s". A failure message is
+// appended to earlierMessage (a card stake's own failure). When the message is then empty,
+// the stake leaves F_BALANCE for F_SHEET1BET (single precision, "%.2f") and is returned as
+// "%.2f".
+StakeResult PlaceCheckedStake(std::string_view stakeText, std::string earlierMessage = {});

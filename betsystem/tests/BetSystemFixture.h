@@ -1,0 +1,58 @@
+#pragma once
+
+// A temporary installation folder with a "betpattern" folder, a fresh engine state, no
+// pattern file remembered and no current bet system, for each test.
+
+#include "betsystem/bet_pattern_file.h"
+#include "betsystem/current_bet_system.h"
+#include "common/eucsjis.h"
+#include "engine/engine_state.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <stdlib.h>
+
+class BetSystemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "corvella-bets-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        std::filesystem::create_directories(folder_ / "betpattern");
+        SetBasePath(folder_.string() + "/");
+        ResetEngineState();
+        ForgetBetPatterns();
+        ReleaseBetSystem();
+    }
+
+    void TearDown() override
+    {
+        ForgetBetPatterns();
+        ReleaseBetSystem();
+        std::filesystem::remove_all(folder_);
+    }
+
+    // Writes betpattern/<name>_syspattern.txt in code page 932 with CR LF line ends (name and
+    // lines in UTF-8) and returns its path as code page 932 text, as the simulator names it.
+    std::string WritePattern(std::string_view name, const std::vector<std::string_view>& lines)
+    {
+        const std::filesystem::path path =
+            folder_ / "betpattern" / (std::string(name) + "_syspattern.txt");
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        for (const std::string_view line : lines)
+            out << Utf8ToShiftJis(line) << "\r\n";
+        return Utf8ToShiftJis(path.string());
+    }
+
+private:
+    std::filesystem::path folder_;
+};

@@ -1,0 +1,100 @@
+// Stakes of card-type bet systems.
+
+#include "BetSystemFixture.h"
+
+#include "betsystem/card_pattern_stake.h"
+#include "common/eucsjis.h"
+#include "engine/engine_state.h"
+
+#include <string>
+
+TEST_F(BetSystemTest, CardStakeIsTakenFromTheBalanceAndTheCardLineIsKept)
+{
+    const std::string file =
+        WritePattern("Flat", {"[BETTYPE]", "Mode=Nomal", "[BETPATTERN]", "CardNo1=25,1,1,1,1,2,2,2",
+                              "CardNo2=10%,1,1,1,1,1,1,1"});
+    const StakeResult fixed = CardPatternStake(1, file);
+    EXPECT_EQ(fixed.message, "");
+    EXPECT_EQ(fixed.stake, "25.00");
+    EXPECT_EQ(Engine.F_AUTOSYSPARA, "25,1,1,1,1,2,2,2");
+    EXPECT_EQ(Engine.F_BALANCE.Text(), "975.00");
+    EXPECT_EQ(Engine.F_SHEET1BET.Text(), "25.00");
+
+    Engine.F_BALANCE.Set(1000.0f);
+    const StakeResult share = CardPatternStake(2, file);
+    EXPECT_EQ(share.message, "");
+    EXPECT_EQ(share.stake, "100.00");
+    EXPECT_EQ(Engine.F_AUTOSYSPARA, "10%,1,1,1,1,1,1,1");
+    EXPECT_EQ(Engine.F_BALANCE.Text(), "900.00");
+    EXPECT_EQ(Engine.F_SHEET1BET.Text(), "100.00");
+}
+
+TEST_F(BetSystemTest, PercentageStakesRoundHalfToEvenTwice)
+{
+    const std::string file = WritePattern(
+        "Share", {"[BETPATTERN]", "CardNo1=50%,1,1,1,1,1,1,1", "CardNo2=25%,1,1,1,1,1,1,1"});
+    Engine.F_MAXIMUM = 10000;
+    const struct
+    {
+        int card;
+        float balance;
+        const char* stake;
+    } cases[] = {
+        {1, 1002.5f, "501.00"}, // the balance rounds to 1002
+        {1, 1003.5f, "502.00"}, // ... to 1004
+        {1, 1001.0f, "500.00"}, // 500.5 rounds to 500
+        {1, 1003.0f, "502.00"}, // 501.5 rounds to 502
+        {2, 1000.0f, "250.00"},
+    };
+    for (const auto& c : cases) {
+        Engine.F_BALANCE.Set(c.balance);
+        EXPECT_EQ(CardPatternStake(c.card, file).stake, c.stake) << c.balance;
+    }
+}
+
+TEST_F(BetSystemTest, BadCardStakesNameTheSystemAndTheCard)
+{
+    const std::string file = WritePattern(
+        "マーチン", {"[BETPATTERN]", "CardNo1=0,1,1,1,1,1,1,1", "CardNo2=10001,1,1,1,1,1,1,1",
+                     "CardNo3=abc,1,1,1,1,1,1,1", "CardNo4=,1,1,1,1,1,1,1", "CardNo5=-5,1,1,1"});
+    for (const int card : {1, 2, 3, 4, 5, 6, -1}) {
+        const StakeResult result = CardPatternStake(card, file);
+        EXPECT_EQ(ShiftJisToUtf8(result.message), "ベットシステム【マーチン】カード番号【" +
+                                                      std::to_string(card) +
+                                                      "】のベット額が不正です")
+            << card;
+        EXPECT_EQ(Engine.F_BALANCE.Text(), "1000.00");
+    }
+    EXPECT_EQ(Engine.F_AUTOSYSPARA, ""); // card -1 has no key
+}
+
+TEST_F(BetSystemTest, APercentageWithoutANumberStakesZeroAndReportsBoth)
+{
+    const std::string file = WritePattern("Odd", {"[BETPATTERN]", "CardNo1=x%,1,1,1,1,1,1,1"});
+    const StakeResult result = CardPatternStake(1, file);
+    EXPECT_EQ(ShiftJisToUtf8(result.message),
+              "賭け額(%)の計算中に例外が発生しました\r\n"
+              "ベット額がレート幅に収まっていません ベット額:0 MIN:1 MAX:500");
+    EXPECT_EQ(Engine.F_BALANCE.Text(), "1000.00");
+}
+
+TEST_F(BetSystemTest, CardStakesPassTheTableLimitsAndTheBalance)
+{
+    const std::string file = WritePattern(
+        "Limits", {"[BETPATTERN]", "CardNo1=600,1,1,1,1,1,1,1", "CardNo2=100%,1,1,1,1,1,1,1"});
+    EXPECT_EQ(ShiftJisToUtf8(CardPatternStake(1, file).message),
+              "ベット額がレート幅に収まっていません ベット額:600 MIN:1 MAX:500");
+    Engine.F_MAXIMUM = 5000;
+    Engine.F_BALANCE.Set(400.0f);
+    EXPECT_EQ(ShiftJisToUtf8(CardPatternStake(1, file).message),
+              "残高が不足しています 残高:400.00 ベット額:600");
+    EXPECT_EQ(CardPatternStake(2, file).stake, "400.00"); // the whole balance is allowed
+    EXPECT_EQ(Engine.F_BALANCE.Text(), "0.00");
+}
+
+TEST_F(BetSystemTest, PatternNameIsTheFileNameWithoutFolderAndSuffix)
+{
+    EXPECT_EQ(PatternName("/opt/corvella/betpattern/Martin_syspattern.txt"), "Martin");
+    EXPECT_EQ(PatternName("Martin_syspattern.txt"), "Martin");
+    EXPECT_EQ(PatternName("/x/other.txt"), "other.txt");
+}

@@ -1,0 +1,55 @@
+#include "engine/error_report.h"
+
+#include "engine/engine_state.h"
+
+#include "common/datetime.h"
+#include "common/fileio.h"
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+ErrorReportSender& Sender()
+{
+    static ErrorReportSender sender;
+    return sender;
+}
+
+} // namespace
+
+void SetErrorReportSender(ErrorReportSender sender)
+{
+    Sender() = std::move(sender);
+}
+
+std::string SendErrorReport(const std::string& patternFile, const std::string& strategyFile)
+{
+    try {
+        const std::string folder = BasePath() + "Errlog/" + FormatDateTime("yyyymmddhhnn", Now());
+        if (!FolderExists(folder))
+            ForceFolders(folder);
+        CopyFileRetry(patternFile, folder + "/BetSysPatternFile_Tmp.txt");
+        CopyFileRetry(strategyFile, folder + "/StrategyFile_Tmp.txt");
+
+        // A dump that fails part way still goes out with the lines built so far.
+        std::vector<std::string> lines;
+        try {
+            lines = DumpEngineState();
+        } catch (...) {
+        }
+        std::string text;
+        for (const std::string& line : lines) {
+            text += line;
+            text += "\r\n";
+        }
+        WriteWholeFile(folder + "/" + FormatDateTime("yyyymmddhhnn", Now()) + ".txt", text);
+
+        if (Sender())
+            Sender()(folder);
+        return folder;
+    } catch (...) {
+        // The report never interrupts the user beyond the caller's message.
+        return {};
+    }
+}

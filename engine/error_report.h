@@ -1,0 +1,18 @@
+#pragma once
+
+// The error report of an automatic run that failed unexpectedly: the whole engine state as
+// a dump, with copies of the run's strategy and bet pattern files, in a new folder
+// "Errlog/<yyyymmddhhnn>" below the program folder. Packing that folder into an archive and
+// sending it to the maker's server is done by the sender installed here (the network part
+// of the program installs one); without one the folder stays for the user to send.
+
+#include <functional>
+#include <string>
+
+// Receives the report folder (code page 932 path, no trailing "/") once it is written.
+// Failures stay silent: the report never interrupts the user.
+using ErrorReportSender = std::function<void(const std::string& reportFolder)>;
+void SetErrorReportSender(ErrorReportSender sender);
+
+// Writes the report folder and hands it to the sender; returns the folder.
+std::string SendErrorReport(const std::string& patternFile, const std::string& strategyFile);

@@ -1,0 +1,88 @@
+#include "results/auto_stop.h"
+
+#include "engine/engine_state.h"
+
+#include "common/eucsjis.h"
+#include "common/fileio.h"
+#include "common/hexcode.h"
+#include "common/strctrl.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+int ToIntOrZero(const std::string& text)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end ? value : 0;
+}
+
+long long WholePart(const std::string& balanceText)
+{
+    MoneyText balance;
+    balance.SetText(balanceText);
+    return static_cast<long long>(std::trunc(balance.Value()));
+}
+
+} // namespace
+
+std::string AutoStopFilePath()
+{
+    return BasePath() + "System/AutoStop.dat";
+}
+
+void LoadAutoStopLimits()
+{
+    Engine.F_AUTOSTOPMAX = 0;
+    Engine.F_AUTOSTOPMIN = 0;
+    const std::string path = AutoStopFilePath();
+    if (!FileExists(path))
+        return;
+    std::vector<std::string> fields;
+    SplitFields(HexDecode(ReadWholeFile(path)), 0, 0, "&", fields);
+    fields.resize(2);
+    Engine.F_AUTOSTOPMAX = ToIntOrZero(ReplaceText(fields[0], "autostopmax=", ""));
+    Engine.F_AUTOSTOPMIN = ToIntOrZero(ReplaceText(fields[1], "autostopmin=", ""));
+}
+
+void SaveAutoStopLimits(int profit, int loss)
+{
+    ForceFolders(BasePath() + "System");
+    const std::string text =
+        "autostopmax=" + std::to_string(profit) + "&autostopmin=" + std::to_string(loss);
+    WriteWholeFile(AutoStopFilePath(), HexEncode(text));
+    Engine.F_AUTOSTOPMAX = profit;
+    Engine.F_AUTOSTOPMIN = loss;
+}
+
+void StopBounds(const std::string& balanceText, long long& upper, long long& lower)
+{
+    LoadAutoStopLimits();
+    if (Engine.F_AUTOSTOPMAX == 0 && Engine.F_AUTOSTOPMIN == 0)
+        return;
+    const long long balance = WholePart(balanceText);
+    upper = balance + Engine.F_AUTOSTOPMAX;
+    lower = std::max(0LL, balance - Engine.F_AUTOSTOPMIN);
+}
+
+bool CheckStop(long long lower, long long upper, std::string& message)
+{
+    if (Engine.F_AUTOSTOPMAX == 0 || Engine.F_AUTOSTOPMIN == 0)
+        return false;
+    const long long balance = static_cast<long long>(std::trunc(Engine.F_BALANCE.Value()));
+    if (balance >= lower && balance <= upper)
+        return false;
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer,
+                  "終了条件に達しました 残高:%s 終了利益:%d(%lld) 終了損失:%d(%lld)",
+                  ShiftJisToUtf8(Engine.F_BALANCE.Text()).c_str(), Engine.F_AUTOSTOPMAX, upper,
+                  Engine.F_AUTOSTOPMIN, lower);
+    message = Utf8ToShiftJis(buffer);
+    return true;
+}

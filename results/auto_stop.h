@@ -1,0 +1,23 @@
+#pragma once
+
+// The profit and loss limits at which an automatic run ends by itself, kept hex-encoded in
+// "System/AutoStop.dat" as "autostopmax=%d&autostopmin=%d" (both 0 when unset).
+
+#include <string>
+
+std::string AutoStopFilePath();
+
+// Reads the file into F_AUTOSTOPMAX and F_AUTOSTOPMIN (both 0 when the file is missing).
+// A file that is no hexadecimal text raises ConversionError.
+void LoadAutoStopLimits();
+// Writes both limits (creating the System folder when missing).
+void SaveAutoStopLimits(int profit, int loss);
+
+// The run's bounds from its starting balance: upper = balance + profit limit, lower =
+// balance - loss limit but not below 0 (integer parts). Loads the limits first; when
+// neither is set the bounds are left as they were.
+void StopBounds(const std::string& balanceText, long long& upper, long long& lower);
+
+// After a round: with both limits set, a balance (integer part) below lower or above upper
+// ends the run with the message "終了条件に達しました …". True when the run must stop.
+bool CheckStop(long long lower, long long upper, std::string& message);

@@ -1,0 +1,118 @@
+#include "simcli/CommandLine.h"
+
+#include "simulator/run_simulation.h"
+
+#include <charconv>
+#include <filesystem>
+#include <string_view>
+
+namespace {
+
+template <typename Number>
+bool ParseNumber(std::string_view text, Number& value)
+{
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+} // namespace
+
+const char* HelpText()
+{
+    return "Usage: corvella-sim --strategy NAME --system NAME [--rounds N] [--seed S]\n"
+           "                    [--base DIR] [--quiet]\n"
+           "       corvella-sim --list\n"
+           "       corvella-sim --help\n"
+           "\n"
+           "Plays an automatic blackjack run: every round is staked by a bet system and played\n"
+           "by a basic-strategy chart, as the main window's \"オート実行処理のみ\" does.\n"
+           "\n"
+           "  --strategy NAME  a strategy chart of the strategy folder (see --list)\n"
+           "  --system NAME    a bet system of the betpattern folder (see --list)\n"
+           "  --rounds N       rounds to play, 1 to 1,000,000 (default 100)\n"
+           "  --seed S         seed of the card shuffles: the same seed, rules and data give\n"
+           "                   the same run (default: seeded from the clock)\n"
+           "  --base DIR       the installation folder (default: the folder of this program)\n"
+           "  --quiet          no progress bar\n"
+           "  --list           list the strategies and bet systems found, and exit\n"
+           "  --help           show this help, and exit\n"
+           "\n"
+           "The table rules come from System/Rules.dat as in the main program; when it is\n"
+           "missing, the rules dialog's defaults are written. A stop condition set in the main\n"
+           "window (System/AutoStop.dat) ends the run early. The play log goes to log/ and the\n"
+           "graph file to Graph/; their paths and the run's report are printed at the end.\n"
+           "Ctrl+C cancels the run.\n"
+           "\n"
+           "Exit status: 0 when the run was played to its end or to a stop condition;\n"
+           "2 for a bad argument or a run that was refused (the message says why);\n"
+           "1 otherwise (a stake that could not be placed, an error, a cancelled run).\n";
+}
+
+bool ParseCommandLine(int argc, char* argv[], CommandLine& options, std::string& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (arg == "--quiet") {
+            options.quiet = true;
+            continue;
+        }
+        if (arg == "--list") {
+            options.list = true;
+            continue;
+        }
+        if (arg != "--strategy" && arg != "--system" && arg != "--rounds" && arg != "--seed" &&
+            arg != "--base") {
+            error = "unknown argument " + std::string(arg);
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = std::string(arg) + " needs a value";
+            return false;
+        }
+        const std::string_view value = argv[++i];
+        if (arg == "--strategy") {
+            options.strategy = value;
+        } else if (arg == "--system") {
+            options.system = value;
+        } else if (arg == "--rounds") {
+            if (!ParseNumber(value, options.rounds) || options.rounds < 1) {
+                error = "--rounds must be a whole number from 1 to 1,000,000, not \"" +
+                        std::string(value) + "\"";
+                return false;
+            }
+            if (options.rounds > MaxRoundsWithoutTable) {
+                error = "at most 1,000,000 rounds can be played in one run (処理のみでの自動実行は"
+                        "1,000,000回までです)";
+                return false;
+            }
+        } else if (arg == "--seed") {
+            options.seeded = true;
+            if (!ParseNumber(value, options.seed)) {
+                error = "--seed must be a whole number, not \"" + std::string(value) + "\"";
+                return false;
+            }
+        } else {
+            std::error_code ec;
+            const std::filesystem::path folder = std::filesystem::absolute(value, ec);
+            if (ec || !std::filesystem::is_directory(folder)) {
+                error = "--base: no such folder \"" + std::string(value) + "\"";
+                return false;
+            }
+            options.base = folder.lexically_normal().string();
+            if (!options.base.ends_with('/'))
+                options.base += '/';
+        }
+    }
+    if (options.help || options.list)
+        return true;
+    if (options.strategy.empty() || options.system.empty()) {
+        error = "both --strategy and --system are needed";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitFailed = 1;
+inline constexpr int ExitRefused = 2;
+
+// The choices of one call of corvella-sim (texts as typed, UTF-8).
+struct CommandLine
+{
+    std::string strategy;
+    std::string system;
+    int rounds = 100;
+    bool seeded = false;
+    std::uint64_t seed = 0;
+    std::string base; // installation folder with a trailing "/"; empty: the program's own
+    bool quiet = false;
+    bool list = false;
+    bool help = false;
+};
+
+// False with a one-line reason for a bad argument.
+bool ParseCommandLine(int argc, char* argv[], CommandLine& options, std::string& error);
+const char* HelpText();

@@ -1,0 +1,422 @@
+#include "simulator/run_simulation.h"
+
+#include "simulator/run_statistics.h"
+
+#include "betsystem/bet_pattern_file.h"
+#include "betsystem/card_pattern_stake.h"
+#include "betsystem/count_pattern_stake.h"
+#include "betsystem/current_bet_system.h"
+#include "betsystem/round_result_class.h"
+#include "betsystem/special_stake.h"
+#include "engine/auto_round.h"
+#include "engine/engine_state.h"
+#include "engine/error_report.h"
+#include "engine/play_log.h"
+#include "engine/round.h"
+#include "engine/rules.h"
+#include "engine/shoe.h"
+#include "results/auto_stop.h"
+#include "results/graph_file.h"
+
+#include "common/datetime.h"
+#include "common/eucsjis.h"
+#include "common/fileio.h"
+#include "common/filewriter.h"
+#include "common/inifile.h"
+#include "common/strctrl.h"
+#include "strategy/strategy_chart.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often a run without the table lets the front end's event loop run.
+constexpr auto YieldInterval = std::chrono::milliseconds(15);
+
+int RoundsFromText(const std::string& text)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end && !text.empty() ? value : 100;
+}
+
+std::vector<std::string> ListNames(const char* folder, const char* suffix)
+{
+    std::vector<std::string> files;
+    ListFolderFiles(BasePath() + folder, files);
+    std::vector<std::string> names;
+    for (const std::string& file : files) {
+        std::string name = ExtractNamePart(file);
+        const size_t dot = name.rfind('.');
+        if (dot != std::string::npos)
+            name.erase(dot);
+        if (PosFrom(1, name, suffix) == 0)
+            continue;
+        names.push_back(ReplaceText(name, suffix, ""));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool IsCountStrategy(const std::string& category)
+{
+    return category != "Nomal";
+}
+
+// The -50 message of a run that failed unexpectedly, and the -60 one of a failed summary.
+std::string UnexpectedErrorMessage(const char* firstLine)
+{
+    return Utf8ToShiftJis(firstLine) + SJIS("不具合レポートを開発元へ送信します") + "\r\n" +
+           SJIS("ご迷惑をお掛けしますがラモンティカを再起動してください") + "\r\n";
+}
+
+long long WholeBalance()
+{
+    return static_cast<long long>(std::trunc(Engine.F_BALANCE.Value()));
+}
+
+// Everything a run keeps between its rounds.
+class Run
+{
+public:
+    Run(const SimulationRequest& request, SimulationHost& host) : request_(request), host_(host) {}
+
+    SimulationOutcome Execute();
+
+private:
+    bool Refused(SimulationOutcome& outcome);
+    int PlayRounds(int rounds, std::string& message);
+    void WriteSummary(int rounds, SimulationOutcome& outcome);
+    void Finish(SimulationOutcome& outcome);
+    void RestoreTable();
+
+    const SimulationRequest& request_;
+    SimulationHost& host_;
+    std::string strategyPath_;
+    std::string patternPath_;
+    std::string category_;
+    std::string mode_;
+    std::unique_ptr<PlayLog> log_;
+    std::unique_ptr<FileWriter> graph_;
+    RunStatistics stats_;
+    int savedGameSpeed_ = 0;
+};
+
+bool Run::Refused(SimulationOutcome& outcome)
+{
+    outcome.result = SimulationFailed;
+    if (request_.strategyName.empty() || request_.systemName.empty() ||
+        request_.strategyName == SJIS("登録ストラテジを選択してください") ||
+        request_.systemName == SJIS("登録システムを選択してください")) {
+        outcome.message = SJIS("システムとストラテジを選択してください");
+        return true;
+    }
+    const int rounds = RoundsFromText(request_.roundsText);
+    if (!host_.ShowsTable() && rounds > MaxRoundsWithoutTable) {
+        outcome.message = SJIS("処理のみでの自動実行は1,000,000回までです");
+        return true;
+    }
+    if (host_.ShowsTable() && rounds > MaxRoundsWithTable) {
+        outcome.message =
+            SJIS("GUI有での自動実行は1,000回までです\r\n処理のみでの自動実行は1,000,000回までです");
+        return true;
+    }
+    strategyPath_ = StrategyFilePath(request_.strategyName);
+    patternPath_ = BetPatternFilePath(request_.systemName);
+    if (!FileExists(strategyPath_)) {
+        outcome.message = SJIS("ストラテジーファイルが見つかりません：") + strategyPath_;
+        return true;
+    }
+    if (!FileExists(patternPath_)) {
+        outcome.message = SJIS("ベットシステムファイルが見つかりません：") + patternPath_;
+        return true;
+    }
+    return false;
+}
+
+SimulationOutcome Run::Execute()
+{
+    SimulationOutcome outcome;
+    if (Refused(outcome)) {
+        outcome.refused = true;
+        return outcome;
+    }
+    const int rounds = RoundsFromText(request_.roundsText);
+    Engine.F_AUTOEXEC = rounds;
+
+    // Charts and patterns are read afresh for every run, so an edited file is seen.
+    ForgetStrategyCharts();
+    ForgetBetPatterns();
+    category_ = StrategyChart::Load(strategyPath_)->Category();
+    mode_ = IniReadText("BETTYPE", "Mode", patternPath_);
+    const bool countRun = IsCountStrategy(category_) || mode_ == "Count";
+    if (countRun &&
+        !(Engine.F_RANDOMMODE == RandomModeLabel(RandomMode::Fair) && Engine.F_SHUFFLE == 1))
+        host_.ShowMessage(
+            SJIS("カウントストラテジーまたはカウントベットシステムが選択されました\r\n") +
+            SJIS("乱数エミュレートモードを【完全確率モード】へ") + "\r\n" +
+            SJIS("毎ゲームシャッフルを【しない】に変更します"));
+
+    const bool keepBalance = Engine.F_BALANCE_MEMORY;
+    const std::string keptBalance = Engine.F_BALANCE.Text();
+    try {
+        log_ = std::make_unique<PlayLog>(request_.logPath);
+    } catch (const FileError&) {
+        outcome.refused = true;
+        outcome.message = SJIS("ログファイルを作成できません：") + request_.logPath;
+        return outcome;
+    }
+
+    ResetEngineState();
+    ResetHands();
+    host_.EnterRunMode();
+    Engine.F_PLAYMODE = 2;
+    Engine.F_AUTOEXEC = rounds;
+    if (LoadRules() != RulesLoad::Loaded) {
+        host_.LeaveRunMode();
+        Engine.F_PLAYMODE = 0;
+        outcome.refused = true;
+        outcome.message = RulesMissingMessage();
+        return outcome;
+    }
+    Engine.F_COUNT_MODE = category_;
+    if (countRun) {
+        Engine.F_RANDOMMODE = RandomModeLabel(RandomMode::Fair);
+        Engine.F_SHUFFLE = 1;
+    }
+    host_.ReloadSoundSettings();
+    if (keepBalance)
+        Engine.F_BALANCE.SetText(keptBalance);
+    // The stop bounds are taken from the balance the run really starts with.
+    StopBounds(Engine.F_BALANCE.Text(), stats_.upperBound, stats_.lowerBound);
+    savedGameSpeed_ = Engine.GameSpeed;
+    Engine.GameSpeed = host_.ShowsTable() ? 5 : 1;
+
+    try {
+        graph_ = std::make_unique<FileWriter>(request_.graphPath, FileWriter::Mode::Append);
+        graph_->WriteLine(
+            GraphHeaderLine(WholeBalance(), rounds, request_.systemName, request_.strategyName));
+    } catch (const FileError&) {
+        RestoreTable();
+        outcome.refused = true;
+        outcome.message = SJIS("グラフファイルを作成できません：") + request_.graphPath;
+        return outcome;
+    }
+
+    std::string setupMessage;
+    if (mode_ == "Count") {
+        Engine.F_AUTOBETSYSCNT = IniReadText("COUNTPATTERN", "CountType", patternPath_);
+    } else if (mode_ == "Special") {
+        setupMessage = CreateBetSystem(patternPath_).message;
+    }
+
+    try {
+        stats_.Start(Engine.F_BALANCE.Value());
+        log_->Add(StartLine(Now()));
+        BuildShoe();
+        outcome.result = PlayRounds(rounds, setupMessage);
+        if (outcome.result != SimulationCompleted)
+            outcome.message = log_->LastLine();
+        outcome.roundsPlayed = Engine.F_ExecNo;
+        WriteSummary(rounds, outcome);
+        Finish(outcome);
+    } catch (const std::exception&) {
+        outcome.result = SimulationFailed;
+        outcome.message =
+            UnexpectedErrorMessage("予期せぬエラーが発生しました エラーコード:-50\r\n");
+        SendErrorReport(patternPath_, strategyPath_);
+        outcome.roundsPlayed = Engine.F_ExecNo;
+        graph_.reset();
+        log_.reset();
+    }
+    RestoreTable();
+    return outcome;
+}
+
+int Run::PlayRounds(int rounds, std::string& message)
+{
+    std::string stake;
+    std::vector<std::string> notices;
+    auto lastYield = Clock::now();
+    for (int round = 1; round <= rounds; ++round) {
+        if (Engine.CancelRequested) {
+            Engine.CancelRequested = false;
+            log_->Add(SJIS("処理が中断されました"));
+            return SimulationCancelled;
+        }
+        stats_.BeforeRound(Engine.F_BALANCE.Value());
+        if (message.empty())
+            CheckStop(stats_.lowerBound, stats_.upperBound, message);
+        if (!message.empty()) {
+            log_->Add(message);
+            Engine.CancelRequested = false;
+            return SimulationStopped;
+        }
+
+        if (host_.ShowsTable()) {
+            host_.ClearTableForRound();
+            Engine.F_SHEET1BET.Set(0.0f);
+        } else {
+            Engine.F_LASTBETS = 0;
+            Engine.F_SHEET1BET.Set(0.0f);
+            const auto now = Clock::now();
+            if (now - lastYield >= YieldInterval || round == 1) {
+                lastYield = now;
+                host_.ShowProgress(round, rounds);
+                host_.ProcessMessages();
+            }
+        }
+
+        ResetHands();
+        notices.clear();
+        if (NeedsReshuffle(notices)) {
+            BuildShoe();
+            ResetCounts();
+        }
+        log_->Add(notices);
+        ResetBets();
+
+        StakeResult placed;
+        if (mode_ == "Nomal")
+            placed = CardPatternStake(stats_.cardNumber, patternPath_);
+        else if (mode_ == "Count")
+            placed = CountPatternStake(Engine.F_AUTOBETSYSCNT, patternPath_);
+        else
+            placed = SpecialStake();
+        if (!placed.message.empty()) {
+            log_->Add(placed.message);
+            return SimulationStakeError;
+        }
+        Engine.F_BETSTOTAL.SetText(placed.stake);
+        const float initialStake = Engine.F_BETSTOTAL.Value();
+        stats_.FirstStake(initialStake);
+
+        std::string roundMessage;
+        if (PlayAutoRound(strategyPath_, roundMessage) != 0) {
+            log_->Add(roundMessage);
+            return SimulationFailed;
+        }
+
+        if (Engine.ResultCode == 0 || Engine.ResultCode == 1) {
+            if (mode_ == "Nomal")
+                stats_.cardNumber = NextCardNumber(initialStake);
+            else if (mode_ == "Special")
+                ApplyRoundResult(ClassifyRoundResult(initialStake));
+        }
+
+        stats_.AfterRound(initialStake);
+        graph_->WriteLine(GraphRoundLine(stats_.GraphBalance(), stats_.GraphFlatBalance()));
+        AddRoundLine(mode_,
+                     mode_ == "Special" && GetBetSystem() ? GetBetSystem()->GetUnitText()
+                                                          : std::string(),
+                     *log_);
+
+        if (host_.ShowsTable()) {
+            host_.ShowRound();
+            host_.ProcessMessages();
+        }
+    }
+    return SimulationCompleted;
+}
+
+void Run::WriteSummary(int rounds, SimulationOutcome& outcome)
+{
+    host_.ShowWritingSummary();
+    try {
+        if (stats_.totalStaked > 0) {
+            const GraphSummary summary = stats_.Summary(rounds);
+            outcome.summaryA = GraphSummaryA(summary);
+            outcome.summaryB = GraphSummaryB(summary);
+            graph_->WriteLine(outcome.summaryA);
+            graph_->WriteLine(outcome.summaryB);
+        }
+        graph_->Close();
+        graph_.reset();
+    } catch (const std::exception&) {
+        outcome.message = UnexpectedErrorMessage(
+            "グラフファイル作成中に予期せぬエラーが発生しました エラーコード:-60\r\n");
+        SendErrorReport(patternPath_, strategyPath_);
+        graph_.reset();
+    }
+    outcome.graphWritten = Engine.F_ExecNo > 0;
+    if (Engine.F_ExecNo == 0)
+        DeleteFileRetry(request_.graphPath); // a header alone is no graph
+}
+
+void Run::Finish(SimulationOutcome& outcome)
+{
+    if (Engine.F_ExecNo > 0) {
+        outcome.reportLines = ReportLines();
+        log_->WriteReport(Now());
+        outcome.logWritten = true;
+    }
+    log_.reset();
+    outcome.statistics = Engine.F_ALLHISTORY;
+    outcome.balance = Engine.F_BALANCE.Text();
+}
+
+void Run::RestoreTable()
+{
+    host_.LeaveRunMode();
+    Engine.F_PLAYMODE = 0;
+    Engine.F_TELOP.clear();
+    if (savedGameSpeed_ != 0)
+        Engine.GameSpeed = savedGameSpeed_;
+
+    // The run never changes the table: the state is reset and the rules read again, and
+    // with balance memory the balance of the run's end is kept.
+    const bool keepBalance = Engine.F_BALANCE_MEMORY;
+    const std::string balance = Engine.F_BALANCE.Text();
+    ResetEngineState();
+    LoadRules();
+    host_.ReloadSoundSettings();
+    if (keepBalance)
+        Engine.F_BALANCE.SetText(balance);
+    Engine.F_BEFPLAYMODE = 2;
+}
+
+} // namespace
+
+std::string RunGraphPath()
+{
+    return BasePath() + "Graph/" + FormatDateTime("yyyymmddhhnn", Now()) + "_TmpGraph.txt";
+}
+
+std::string RunLogPath(bool withTable)
+{
+    return BasePath() + "log/" + FormatDateTime("yyyymmddhhnnss", Now()) +
+           (withTable ? "AutoGUI.txt" : "AutoExec.txt");
+}
+
+SimulationOutcome RunSimulation(const SimulationRequest& request, SimulationHost& host)
+{
+    Run run(request, host);
+    return run.Execute();
+}
+
+std::vector<std::string> ListStrategies()
+{
+    return ListNames("strategy/", "_strategy");
+}
+
+std::vector<std::string> ListBetSystems()
+{
+    return ListNames("betpattern/", "_syspattern");
+}
+
+std::string StrategyFilePath(const std::string& name)
+{
+    return BasePath() + "strategy/" + name + "_strategy.txt";
+}
+
+std::string BetPatternFilePath(const std::string& name)
+{
+    return BasePath() + "betpattern/" + name + "_syspattern.txt";
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// What a front end (the main window, the command line) gives an automatic run: messages to
+// show, the run mode of the window, progress, and a chance to let its event loop run. The
+// cancel request comes back through Engine.CancelRequested. Every hook has a do-nothing
+// default, so a host overrides only what it shows.
+
+#include <string>
+
+class SimulationHost
+{
+public:
+    virtual ~SimulationHost() = default;
+
+    // A notice the user must read before the run goes on (code page 932).
+    virtual void ShowMessage(const std::string& text) { (void)text; }
+    // The window's run mode: the table and controls disabled, the cancel button enabled.
+    virtual void EnterRunMode() {}
+    virtual void LeaveRunMode() {}
+    // The sound settings applied again after the engine state was reset (no music start).
+    virtual void ReloadSoundSettings() {}
+    // Whether the table shows every round (at most 1,000 rounds) or only the progress.
+    virtual bool ShowsTable() const { return false; }
+    // Progress of a run without the table: called every few milliseconds, not every round.
+    virtual void ShowProgress(int round, int total) { (void)round, (void)total; }
+    // With the table: before a round (clear the last one) and after it (show it).
+    virtual void ClearTableForRound() {}
+    virtual void ShowRound() {}
+    // The summary of the graph file is being written.
+    virtual void ShowWritingSummary() {}
+    // Lets the front end's event loop run (repaint, the cancel button).
+    virtual void ProcessMessages() {}
+};

@@ -1,0 +1,33 @@
+#include "EngineFixture.h"
+
+#include "simulator/run_statistics.h"
+
+TEST_F(EngineTest, FlatBettorFollowsTheFirstStake)
+{
+    // First stake 10; a later round staked 20 doubles (40 in all) and wins 80: the flat
+    // bettor stakes 20 and gets 40 back.
+    RunStatistics stats;
+    stats.Start(1000);
+    stats.FirstStake(10);
+    Engine.F_BETSTOTAL.Set(10);
+    Engine.F_REPAYMENT.Set(0);
+    Engine.ResultCode = 1;
+    stats.AfterRound(10);
+    EXPECT_EQ(stats.GraphFlatBalance(), 990);
+
+    stats.FirstStake(20); // only the first round's stake counts
+    Engine.F_BETSTOTAL.Set(40);
+    Engine.F_REPAYMENT.Set(80);
+    Engine.ResultCode = 0;
+    stats.AfterRound(20);
+    EXPECT_EQ(stats.GraphFlatBalance(), 1010);
+
+    const GraphSummary summary = stats.Summary(100);
+    EXPECT_DOUBLE_EQ(summary.totalIn, 50);
+    EXPECT_DOUBLE_EQ(summary.totalOut, 80);
+    EXPECT_DOUBLE_EQ(summary.flatPayout, 40.0 / 30.0 * 100.0);
+    EXPECT_EQ(summary.wins, 1);
+    EXPECT_EQ(summary.losses, 1);
+    EXPECT_EQ(summary.longestLoss, 1);
+    EXPECT_DOUBLE_EQ(summary.largestBet, 40);
+}
