@@ -118,6 +118,13 @@ std::optional<DateTime> ParseTimestamp(std::string_view text)
 
 } // namespace
 
+void AppendDecimal(std::string& out, long long value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
 bool IsTrueText(std::string_view text)
 {
     return UpperCase(text) == "TRUE";
@@ -304,12 +311,32 @@ void FormatRecordLine(int games, int wins, int losses, int ties, double staked, 
                    : static_cast<int>(RoundHalfAway(static_cast<double>(count) / games * 100));
     };
     payout = staked == 0 ? 0.0f : static_cast<float>(returned / staked * 100);
-    // "%" and the digits are never part of a double-byte character, so printf may format
-    // the code page 932 text directly.
-    const std::string& format =
-        SJIS("%d戦 %d勝(%d %%) %d敗(%d %%) %d分(%d %%) ペイアウト：%2.f %%");
-    char line[256];
-    std::snprintf(line, sizeof line, format.c_str(), games, wins, percent(wins), losses,
-                  percent(losses), ties, percent(ties), static_cast<double>(payout));
-    text = line;
+    // Built piece by piece rather than with printf: the simulator writes this line after
+    // every one of up to a million rounds.
+    const auto number = [&text](long long value) { AppendDecimal(text, value); };
+    text.clear();
+    number(games);
+    text += SJIS("戦 ");
+    number(wins);
+    text += SJIS("勝(");
+    number(percent(wins));
+    text += " %) ";
+    number(losses);
+    text += SJIS("敗(");
+    number(percent(losses));
+    text += " %) ";
+    number(ties);
+    text += SJIS("分(");
+    number(percent(ties));
+    text += " %) ";
+    text += SJIS("ペイアウト：");
+    // "%2.f": no decimals, at least two characters.
+    char digits[400];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<double>(payout),
+                                   std::chars_format::fixed, 0)
+                         .ptr;
+    if (end - digits < 2)
+        text += ' ';
+    text.append(digits, end);
+    text += " %";
 }

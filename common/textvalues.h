@@ -12,6 +12,9 @@
 // and the one-line result summary. Conversions that must succeed throw ConversionError
 // (common/conversion_error.h); the others return a default or a result code.
 
+// Appends a whole number in decimal ("%d" without printf, for lines written per round).
+void AppendDecimal(std::string& out, long long value);
+
 // True when the text, upper-cased, is "TRUE".
 bool IsTrueText(std::string_view text);
 // "True" or "False".

@@ -4,18 +4,12 @@
 
 #include "common/eucsjis.h"
 #include "common/fileio.h"
+#include "common/textvalues.h"
 
 #include <cerrno>
 #include <cstdio>
 
 namespace {
-
-void AppendNumber(std::string& out, long long value)
-{
-    char buffer[24];
-    const int n = std::snprintf(buffer, sizeof buffer, "%lld", value);
-    out.append(buffer, static_cast<size_t>(n));
-}
 
 // Entry text of a hand's slot for the log, trimmed of blanks (card codes and markers never
 // contain any).
@@ -114,7 +108,7 @@ std::string RoundLine(std::string_view mode, std::string_view unitText)
     std::string line;
     line.reserve(320);
     line += SJIS("ラウンド:");
-    AppendNumber(line, e.F_ExecNo);
+    AppendDecimal(line, e.F_ExecNo);
     line += SJIS(" ベット額:");
     line += e.F_BETSTOTAL.Text();
     line += SJIS(" 獲得賞金:");

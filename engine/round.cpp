@@ -7,7 +7,6 @@
 #include "common/textvalues.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -22,9 +21,9 @@ HandMarker MarkerOf(int sheet)
 
 std::string JudgeText(char who, int total)
 {
-    char buffer[16];
-    const int n = std::snprintf(buffer, sizeof buffer, "%c,%d", who, total);
-    return std::string(buffer, static_cast<size_t>(n));
+    std::string text{who, ','};
+    AppendDecimal(text, total);
+    return text;
 }
 
 } // namespace
@@ -364,10 +363,11 @@ void RoundResult()
 void RoundRecord()
 {
     EngineState& e = Engine;
-    char history[96];
-    const int n = std::snprintf(history, sizeof history, ",%d,%d,%d", e.F_PWIN, e.F_DWIN, e.F_TIE);
     e.F_HISTORY = e.F_WINJUDGE;
-    e.F_HISTORY.append(history, static_cast<size_t>(n));
+    for (const int count : {e.F_PWIN, e.F_DWIN, e.F_TIE}) {
+        e.F_HISTORY += ',';
+        AppendDecimal(e.F_HISTORY, count);
+    }
 
     e.F_TOTALIN += e.F_BETSTOTAL.Value();
     e.F_TOTALOUT += e.F_REPAYMENT.Value();

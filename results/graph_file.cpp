@@ -3,6 +3,7 @@
 #include "common/eucsjis.h"
 #include "common/fileio.h"
 #include "common/strctrl.h"
+#include "common/textvalues.h"
 
 #include <algorithm>
 #include <charconv>
@@ -46,9 +47,11 @@ std::string GraphHeaderLine(long long initialBalance, int rounds, std::string_vi
 
 std::string GraphRoundLine(long long balance, long long flatBalance)
 {
-    char buffer[48];
-    const int n = std::snprintf(buffer, sizeof buffer, "%lld,%lld", balance, flatBalance);
-    return std::string(buffer, static_cast<size_t>(n));
+    std::string line;
+    AppendDecimal(line, balance);
+    line += ',';
+    AppendDecimal(line, flatBalance);
+    return line;
 }
 
 std::string GraphSummaryA(const GraphSummary& s)

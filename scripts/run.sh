@@ -20,4 +20,9 @@ fi
 
 say "No display is available (neither DISPLAY nor WAYLAND_DISPLAY is set), so the windows cannot open."
 say "Running the command-line simulator instead: ${FALLBACK_ROUNDS} rounds of \"${DEFAULT_STRATEGY}\" with \"${DEFAULT_SYSTEM}\"."
-exec dist/corvella-sim --strategy "$DEFAULT_STRATEGY" --system "$DEFAULT_SYSTEM" --rounds "$FALLBACK_ROUNDS"
+status=0
+dist/corvella-sim --strategy "$DEFAULT_STRATEGY" --system "$DEFAULT_SYSTEM" --rounds "$FALLBACK_ROUNDS" || status=$?
+# Exit status 1 is a run that ended early (a balance spent, an error): its report and files
+# are there all the same. 2 is a refused run.
+[ "$status" -ne 2 ] || exit "$status"
+say "More runs: dist/corvella-sim --help"

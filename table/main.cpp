@@ -3,9 +3,13 @@
 
 #include <QApplication>
 
+#include <clocale>
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // Files and logs write numbers with a decimal point whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("corvella"));
 
     TCorvellaMain mainWindow;

@@ -2,6 +2,7 @@
 // every picture, sound and document they load, each one readable.
 
 #include <QAudioDecoder>
+#include <QAudioFormat>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -76,6 +77,12 @@ QStringList NarrationNames()
 qint64 DecodedMilliseconds(const QString& path)
 {
     QAudioDecoder decoder;
+    // Qt 6.4's GStreamer decoder only negotiates a stream when told the output format.
+    QAudioFormat format;
+    format.setSampleRate(44100);
+    format.setChannelCount(2);
+    format.setSampleFormat(QAudioFormat::Int16);
+    decoder.setAudioFormat(format);
     decoder.setSource(QUrl::fromLocalFile(path));
     qint64 microseconds = 0;
     bool failed = false;

@@ -1,0 +1,84 @@
+// Times a seeded run of a million rounds without the table (shipped multi-deck basic
+// strategy, flat bet system, a starting balance that lasts) and prints a signature of the
+// graph file it wrote: a change that alters the play changes the signature.
+
+#include "engine/engine_state.h"
+#include "engine/random.h"
+#include "engine/rules.h"
+#include "simulator/run_simulation.h"
+
+#include "common/eucsjis.h"
+#include "common/fileio.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path MakeInstallation()
+{
+    const fs::path base =
+        fs::temp_directory_path() / ("corvella-bench-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    for (const char* folder : {"log", "Graph", "System"})
+        fs::create_directories(base / folder);
+    const fs::path dist = CORVELLA_DIST_DIR;
+    fs::copy(dist / "strategy", base / "strategy", fs::copy_options::recursive);
+    fs::copy(dist / "betpattern", base / "betpattern", fs::copy_options::recursive);
+    return base;
+}
+
+std::uint64_t Fnv1a(const std::string& bytes)
+{
+    std::uint64_t hash = 1469598103934665603ULL;
+    for (const unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+void MillionRounds(benchmark::State& state)
+{
+    const fs::path base = MakeInstallation();
+    SetBasePath(Utf8ToShiftJis(base.string() + "/"));
+    RuleSettings rules = DefaultRules();
+    rules.balance = "1000000";
+    WriteRulesFile(rules);
+
+    SimulationHost host;
+    SimulationOutcome outcome;
+    SimulationRequest request;
+    request.strategyName = Utf8ToShiftJis("基本戦略マルチデッキ");
+    request.systemName = Utf8ToShiftJis("フラットベット");
+    request.roundsText = std::to_string(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetEngineState();
+        LoadRules();
+        SeedRandom(20261215);
+        request.graphPath = BasePath() + "Graph/bench_TmpGraph.txt";
+        request.logPath = BasePath() + "log/benchAutoExec.txt";
+        DeleteFileRetry(request.graphPath);
+        state.ResumeTiming();
+        outcome = RunSimulation(request, host);
+    }
+    const std::string graph = ReadWholeFile(request.graphPath);
+    state.counters["rounds"] = outcome.roundsPlayed;
+    state.counters["rounds_per_s"] =
+        benchmark::Counter(outcome.roundsPlayed, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["signature"] = static_cast<double>(Fnv1a(graph) % 1000000007ULL);
+    state.SetLabel("balance " + outcome.balance);
+    fs::remove_all(base);
+}
+
+} // namespace
+
+BENCHMARK(MillionRounds)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,99 @@
+#include "TablePainter.h"
+
+#include "ArcText.h"
+#include "Colours.h"
+#include "FeltPainter.h"
+#include "Fonts.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <numbers>
+
+namespace makeimages {
+
+namespace {
+
+const QColor Cream(240, 232, 204);
+
+// The table's printed legend: the payout, the dealer's rule, the insurance band and a Japanese
+// line, all on circles round one centre above the table.
+void PaintLegend(QPainter& painter, QPointF centre, qreal radius, const QString& japanese)
+{
+    QFont payout = LatinFont(23, true);
+    DrawTextOnArc(painter, QStringLiteral("BLACKJACK PAYS 3 TO 2"), payout, Gold, centre, radius,
+                  2.5);
+    DrawTextOnArc(painter, QStringLiteral("Dealer must stand on all 17s"),
+                  SerifFont(16, false, true), Cream, centre, radius + 28, 0.6);
+
+    // The insurance band: a gold-edged ribbon ending a little beyond its text.
+    const qreal inner = radius + 44;
+    const qreal outer = radius + 68;
+    const qreal span = 2 * std::asin(200 / outer) * 180 / std::numbers::pi;
+    auto box = [&](qreal r) { return QRectF(centre - QPointF(r, r), QSizeF(2 * r, 2 * r)); };
+    QPainterPath band;
+    band.arcMoveTo(box(outer), 270 - span / 2);
+    band.arcTo(box(outer), 270 - span / 2, span);
+    band.arcTo(box(inner), 270 + span / 2, -span);
+    band.closeSubpath();
+    painter.save();
+    painter.setBrush(QColor(0, 0, 0, 30));
+    painter.setPen(QPen(QColor(Gold.red(), Gold.green(), Gold.blue(), 210), 1.6));
+    painter.drawPath(band);
+    painter.restore();
+    DrawTextOnArc(painter, QStringLiteral("NO INSURANCE · NO EVEN MONEY"), LatinFont(13, true), Cream,
+                  centre, radius + 61, 2);
+    DrawTextOnArc(painter, japanese, JapaneseFont(16), QColor(230, 236, 220), centre, radius + 92,
+                  1);
+}
+
+} // namespace
+
+QImage MainTablePicture()
+{
+    const int width = 805;
+    const int height = 540;
+    QImage picture = FeltPicture(width, height, QPointF(width / 2.0, 300), 600);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    // The rail shows in the lower corners, the table's rounded edge running below the picture.
+    PaintRail(painter, QRectF(width / 2.0 - 570, 60 - 530, 1140, 1060), 30);
+
+    const QPointF centre(width / 2.0, -300);
+    PaintLegend(painter, centre, 520,
+                QStringLiteral("ブラックジャック 3:2 ・ ディーラーは17以上でスタンド"));
+
+    // Four betting spots along an arc, the middle two lowest.
+    for (const qreal dx : {-300.0, -105.0, 105.0, 300.0}) {
+        const qreal y = -300 + std::sqrt(780.0 * 780.0 - dx * dx);
+        PaintBettingCircle(painter, QPointF(width / 2.0 + dx, y), 33);
+    }
+
+    // The shoe at the top right: cards leave its mouth at about (640, 56).
+    PaintShoe(painter, QRectF(636, 30, 150, 128));
+    painter.end();
+    return picture;
+}
+
+QImage TrainingTablePicture()
+{
+    const int width = 800;
+    const int height = 400;
+    QImage picture = FeltPicture(width, height, QPointF(width / 2.0, 220), 480);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    PaintRail(painter, QRectF(width / 2.0 - 560, 40 - 420, 1120, 840), 28);
+    PaintLegend(painter, QPointF(width / 2.0, -330), 480,
+                QStringLiteral("トレーニングモード ・ ブラックジャック 3:2"));
+    PaintBettingCircle(painter, QPointF(width / 2.0, 330), 33);
+    PaintShoe(painter, QRectF(636, 24, 150, 120));
+    painter.end();
+    return picture;
+}
+
+} // namespace makeimages
