@@ -10,7 +10,9 @@
 #include "engine/rules.h"
 #include "simulator/run_simulation.h"
 
+#include "common/datetime.h"
 #include "common/eucsjis.h"
+#include "common/fileio.h"
 
 #include <algorithm>
 #include <csignal>
@@ -63,6 +65,16 @@ void PrepareRules()
     LoadRules();
 }
 
+// stem + ending, or stem + "_2" + ending and so on when a run of the same second left one.
+// Command-line runs keep their graph as a kept graph, which the graph window lists.
+std::string UniquePath(const std::string& stem, const std::string& ending)
+{
+    std::string path = stem + ending;
+    for (int n = 2; FileExists(path); ++n)
+        path = stem + "_" + std::to_string(n) + ending;
+    return path;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -106,8 +118,11 @@ int main(int argc, char* argv[])
     request.strategyName = strategy;
     request.systemName = system;
     request.roundsText = std::to_string(options.rounds);
-    request.graphPath = RunGraphPath();
-    request.logPath = RunLogPath(false);
+    request.graphPath = UniquePath(BasePath() + "Graph/" + FormatDateTime("yyyymmddhhnnss", Now()) +
+                                       "_corvella-sim",
+                                   "_Graph_Flat.txt");
+    request.logPath =
+        UniquePath(BasePath() + "log/" + FormatDateTime("yyyymmddhhnnss", Now()), "AutoExec.txt");
     const SimulationOutcome outcome = RunSimulation(request, host);
     host.EndProgress();
 

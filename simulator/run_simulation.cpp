@@ -200,7 +200,8 @@ SimulationOutcome Run::Execute()
     Engine.GameSpeed = host_.ShowsTable() ? 5 : 1;
 
     try {
-        graph_ = std::make_unique<FileWriter>(request_.graphPath, FileWriter::Mode::Append);
+        // A file left by an earlier run of the same minute is replaced, never appended to.
+        graph_ = std::make_unique<FileWriter>(request_.graphPath, FileWriter::Mode::Replace);
         graph_->WriteLine(
             GraphHeaderLine(WholeBalance(), rounds, request_.systemName, request_.strategyName));
     } catch (const FileError&) {

@@ -1,0 +1,116 @@
+#include "EngineFixture.h"
+
+#include "engine/error_report.h"
+#include "engine/play_log.h"
+
+#include "common/eucsjis.h"
+#include "common/fileio.h"
+
+namespace {
+
+std::string Utf8(const std::string& cp932)
+{
+    return ShiftJisToUtf8(cp932);
+}
+
+} // namespace
+
+TEST_F(EngineTest, HandTextListsTheCardsUpToTheMarker)
+{
+    HandSlots hand;
+    hand.Reset();
+    hand.SetCard(0, ParseCardCode("H10"));
+    hand.SetCard(1, ParseCardCode("S7"));
+    hand.SetMarker(2, HandMarker::End);
+    EXPECT_EQ(Utf8(HandText(SJIS("  プレーヤー"), hand, Total{17, 0})),
+              "  プレーヤー【17】：(H10→S7)");
+
+    hand.SetMarker(2, HandMarker::Surrender);
+    EXPECT_EQ(Utf8(HandText(SJIS("  プレーヤー"), hand, Total{16, 0})),
+              "  プレーヤー【16】：(H10→S7→SURRENDER)");
+
+    HandSlots empty;
+    EXPECT_EQ(Utf8(HandText("x", empty, Total{})), "x【0】：()");
+}
+
+TEST_F(EngineTest, RoundLineOfASplitRound)
+{
+    PlaceStake(10);
+    StackShoe({"H8", "S10", "D8", "C7", "H3", "S2", "C10"});
+    DealRound();
+    Engine.F_ExecNo = 12;
+    SplitHand(FreeSheet());
+    Engine.F_PTOTALNO = TwoCardTotal(8, 2);
+    Engine.F_PTOTALNO2 = TwoCardTotal(8, 3);
+    EndHand(false);
+    EndHand(false);
+    Engine.F_DTOTALNO = Total{17, 0};
+    const std::string line = Utf8(RoundLine("Nomal", ""));
+    EXPECT_EQ(line,
+              "ラウンド:12 ベット額:20.00 獲得賞金:0.00 【残高:" + Utf8(Engine.F_BALANCE.Text()) +
+                  "】  ディーラー【17】：(S10→C7)   プレーヤー【10】：(H8→S2)   "
+                  "プレーヤー（シート2）【11】：(D8→H3)");
+    EXPECT_TRUE(Utf8(RoundLine("Special", "1,1,2")).ends_with("  残ユニット：(1,1,2)"));
+}
+
+TEST_F(EngineTest, ReportPercentagesAreOverTheRoundsPlayed)
+{
+    Engine.F_AUTOEXEC = 1000;
+    Engine.F_ExecNo = 200;
+    Engine.F_P_BJ_CNT = 9;
+    Engine.F_D_BURST_CNT = 50;
+    const std::vector<std::string> lines = ReportLines();
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(Utf8(lines[1]), "試行回数：1000 回");
+    EXPECT_EQ(Utf8(lines[5]), "BJ回数：9 回（4.50 %）");
+    EXPECT_EQ(Utf8(lines[12]), "ディーラーバースト回数：50 回（25.00 %）");
+    EXPECT_TRUE(lines[10].empty());
+    EXPECT_TRUE(lines[13].empty());
+}
+
+TEST_F(EngineTest, TheLogFileIsTheReportThenTheRunsLines)
+{
+    const std::string path = BasePath() + "run.txt";
+    Engine.F_ExecNo = 1;
+    {
+        PlayLog log(path);
+        log.Add("first");
+        log.Add(std::vector<std::string>{"second", "third"});
+        EXPECT_FALSE(FileExists(path));
+        log.WriteReport(DateTime{2026, 12, 15, 9, 5, 0, 0});
+    }
+    const std::string text = ReadWholeFile(path);
+    EXPECT_TRUE(Utf8(text).starts_with("【戦績詳細】"));
+    EXPECT_TRUE(text.ends_with(
+        "first\r\nsecond\r\nthird\r\n" +
+        Utf8ToShiftJis("---終了---【2026/12/15 09:05】 試行回数:0 ----------") + "\r\n"));
+    EXPECT_FALSE(FileExists(path + ".run"));
+
+    // A log that is never finished leaves nothing behind.
+    {
+        PlayLog log(BasePath() + "abandoned.txt");
+        log.Add("x");
+    }
+    EXPECT_FALSE(FileExists(BasePath() + "abandoned.txt"));
+    EXPECT_FALSE(FileExists(BasePath() + "abandoned.txt.run"));
+}
+
+TEST_F(EngineTest, ErrorReportFolderHoldsTheDumpAndTheRunsFiles)
+{
+    WriteWholeFile(BasePath() + "x_syspattern.txt", "[BETTYPE]\r\nMode=Nomal\r\n");
+    std::string sent;
+    SetErrorReportSender([&sent](const std::string& folder) { sent = folder; });
+    SetClock(DateTime{2026, 12, 15, 9, 5, 0, 0});
+    const std::string folder =
+        SendErrorReport(BasePath() + "x_syspattern.txt", BasePath() + "missing_strategy.txt");
+    ResetClock();
+    SetErrorReportSender(nullptr);
+
+    EXPECT_EQ(folder, BasePath() + "Errlog/202612150905");
+    EXPECT_EQ(sent, folder);
+    EXPECT_TRUE(FileExists(folder + "/BetSysPatternFile_Tmp.txt"));
+    EXPECT_FALSE(FileExists(folder + "/StrategyFile_Tmp.txt")); // a missing file is skipped
+    const std::string dump = ReadWholeFile(folder + "/202612150905.txt");
+    EXPECT_TRUE(dump.starts_with("F_BASEPATH=" + BasePath() + "\r\n"));
+    EXPECT_NE(dump.find("F_AUTOBETSYSCNT=\r\n"), std::string::npos);
+}

@@ -1,0 +1,125 @@
+// corvella-sim run as a real program on a temporary installation folder.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class CommandLineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder_.isValid());
+        const QDir base(folder_.path());
+        for (const char* sub : {"strategy", "betpattern", "log", "Graph"}) {
+            base.mkpath(QLatin1String(sub));
+            if (QString(QLatin1String(sub)) == QLatin1String("log") ||
+                QString(QLatin1String(sub)) == QLatin1String("Graph"))
+                continue;
+            const QDir shipped(QStringLiteral(SHIPPED_DATA "/") + QLatin1String(sub));
+            for (const QString& name : shipped.entryList(QDir::Files))
+                QFile::copy(shipped.filePath(name), base.filePath(QLatin1String(sub) + '/' + name));
+        }
+    }
+
+    Result Run(QStringList arguments, bool withBase = true)
+    {
+        if (withBase)
+            arguments << QStringLiteral("--base") << folder_.path();
+        QProcess process;
+        process.start(QStringLiteral(CORVELLA_SIM), arguments);
+        process.waitForFinished(120000);
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QString Path(const QString& relative) const { return QDir(folder_.path()).filePath(relative); }
+
+    QTemporaryDir folder_;
+};
+
+const QStringList Flat = {QStringLiteral("--strategy"), QStringLiteral("基本戦略マルチデッキ"),
+                          QStringLiteral("--system"), QStringLiteral("フラットベット")};
+
+} // namespace
+
+TEST_F(CommandLineTest, BadArgumentsAreRefusedWithTheirReason)
+{
+    const struct
+    {
+        QStringList arguments;
+        const char* reason;
+    } cases[] = {
+        {{}, "--strategy and --system"},
+        {Flat + QStringList{"--rounds", "abc"}, "--rounds must be a whole number"},
+        {Flat + QStringList{"--rounds", "0"}, "--rounds must be a whole number"},
+        {Flat + QStringList{"--rounds", "1000001"}, "1,000,000"},
+        {Flat + QStringList{"--seed", "-1x"}, "--seed must be a whole number"},
+        {{"--strategy", "無い", "--system", "フラットベット"}, "no strategy named \"無い\""},
+        {{"--strategy", "基本戦略マルチデッキ", "--system", "無い"}, "no bet system named"},
+        {Flat + QStringList{"--frobnicate"}, "unknown argument --frobnicate"},
+    };
+    for (const auto& c : cases) {
+        const Result result = Run(c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << c.reason;
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.reason))) << result.err.toStdString();
+    }
+    const Result noFolder = Run({"--list", "--base", Path("nowhere")}, false);
+    EXPECT_EQ(noFolder.exitCode, 2);
+    // Nothing was written by a refused call.
+    EXPECT_TRUE(QDir(Path("log")).isEmpty());
+    EXPECT_TRUE(QDir(Path("Graph")).isEmpty());
+}
+
+TEST_F(CommandLineTest, HelpAndList)
+{
+    const Result help = Run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--strategy NAME")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("Exit status")));
+
+    const Result list = Run({"--list"});
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_TRUE(list.out.contains(QStringLiteral("基本戦略マルチデッキ")));
+    EXPECT_TRUE(list.out.contains(QStringLiteral("ココモ法")));
+}
+
+TEST_F(CommandLineTest, ASeededRunWritesItsFilesAndRepeats)
+{
+    const Result first = Run(Flat + QStringList{"--rounds", "300", "--seed", "5", "--quiet"});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("試行回数：300 回")));
+    EXPECT_TRUE(first.out.contains(QStringLiteral("Play log:")));
+    EXPECT_TRUE(first.out.contains(QStringLiteral("Graph file:")));
+    EXPECT_TRUE(first.err.contains(QStringLiteral("default rules")));
+    EXPECT_TRUE(QFile::exists(Path("System/Rules.dat")));
+    EXPECT_EQ(QDir(Path("log")).entryList(QDir::Files).size(), 1);
+
+    const QStringList graphs = QDir(Path("Graph")).entryList(QDir::Files);
+    ASSERT_EQ(graphs.size(), 1);
+    QFile graph(Path("Graph/") + graphs.first());
+    ASSERT_TRUE(graph.open(QIODevice::ReadOnly));
+    const QByteArray firstGraph = graph.readAll();
+    graph.close();
+    graph.remove();
+
+    const Result second = Run(Flat + QStringList{"--rounds", "300", "--seed", "5", "--quiet"});
+    ASSERT_EQ(second.exitCode, 0);
+    const QStringList again = QDir(Path("Graph")).entryList(QDir::Files);
+    ASSERT_EQ(again.size(), 1);
+    QFile repeat(Path("Graph/") + again.first());
+    ASSERT_TRUE(repeat.open(QIODevice::ReadOnly));
+    EXPECT_EQ(repeat.readAll(), firstGraph);
+}
