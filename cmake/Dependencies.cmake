@@ -18,6 +18,7 @@ corvella_find_qt(Widgets qt6-base-dev)
 corvella_find_qt(Test qt6-base-dev)
 corvella_find_qt(Charts qt6-charts-dev)
 corvella_find_qt(Multimedia qt6-multimedia-dev)
+corvella_find_qt(Network qt6-base-dev)
 
 find_package(PkgConfig QUIET)
 if(NOT PkgConfig_FOUND)

@@ -9,6 +9,8 @@ source scripts/common.sh
 DEFAULT_STRATEGY="基本戦略マルチデッキ"
 DEFAULT_SYSTEM="フラットベット"
 FALLBACK_ROUNDS=100000
+# A balance that lasts the whole run (the rules file keeps its own).
+FALLBACK_BALANCE=1000000
 
 ensure_packages
 build_project
@@ -19,9 +21,10 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 say "No display is available (neither DISPLAY nor WAYLAND_DISPLAY is set), so the windows cannot open."
-say "Running the command-line simulator instead: ${FALLBACK_ROUNDS} rounds of \"${DEFAULT_STRATEGY}\" with \"${DEFAULT_SYSTEM}\"."
+say "Running the command-line simulator instead: ${FALLBACK_ROUNDS} rounds of \"${DEFAULT_STRATEGY}\" with \"${DEFAULT_SYSTEM}\", starting from ${FALLBACK_BALANCE}."
 status=0
-dist/corvella-sim --strategy "$DEFAULT_STRATEGY" --system "$DEFAULT_SYSTEM" --rounds "$FALLBACK_ROUNDS" || status=$?
+dist/corvella-sim --strategy "$DEFAULT_STRATEGY" --system "$DEFAULT_SYSTEM" \
+    --rounds "$FALLBACK_ROUNDS" --balance "$FALLBACK_BALANCE" || status=$?
 # Exit status 1 is a run that ended early (a balance spent, an error): its report and files
 # are there all the same. 2 is a refused run.
 [ "$status" -ne 2 ] || exit "$status"

@@ -2,6 +2,8 @@
 
 #include "simulator/run_simulation.h"
 
+#include "common/textvalues.h"
+
 #include <charconv>
 #include <filesystem>
 #include <string_view>
@@ -21,7 +23,7 @@ bool ParseNumber(std::string_view text, Number& value)
 const char* HelpText()
 {
     return "Usage: corvella-sim --strategy NAME --system NAME [--rounds N] [--seed S]\n"
-           "                    [--base DIR] [--quiet]\n"
+           "                    [--balance B] [--base DIR] [--quiet]\n"
            "       corvella-sim --list\n"
            "       corvella-sim --help\n"
            "\n"
@@ -33,6 +35,8 @@ const char* HelpText()
            "  --rounds N       rounds to play, 1 to 1,000,000 (default 100)\n"
            "  --seed S         seed of the card shuffles: the same seed, rules and data give\n"
            "                   the same run (default: seeded from the clock)\n"
+           "  --balance B      the starting balance of this run, 1 to 1,000,000 (default: the\n"
+           "                   balance of the rules; the rules file is not changed)\n"
            "  --base DIR       the installation folder (default: the folder of this program)\n"
            "  --quiet          no progress bar\n"
            "  --list           list the strategies and bet systems found, and exit\n"
@@ -68,7 +72,7 @@ bool ParseCommandLine(int argc, char* argv[], CommandLine& options, std::string&
             continue;
         }
         if (arg != "--strategy" && arg != "--system" && arg != "--rounds" && arg != "--seed" &&
-            arg != "--base") {
+            arg != "--base" && arg != "--balance") {
             error = "unknown argument " + std::string(arg);
             return false;
         }
@@ -92,6 +96,13 @@ bool ParseCommandLine(int argc, char* argv[], CommandLine& options, std::string&
                         "1,000,000回までです)";
                 return false;
             }
+        } else if (arg == "--balance") {
+            if (CheckNumberText(value, ".", 1, 1000000) != 0) {
+                error = "--balance must be an amount from 1 to 1,000,000, not \"" +
+                        std::string(value) + "\"";
+                return false;
+            }
+            options.balance = value;
         } else if (arg == "--seed") {
             options.seeded = true;
             if (!ParseNumber(value, options.seed)) {

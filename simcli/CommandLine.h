@@ -15,7 +15,8 @@ struct CommandLine
     int rounds = 100;
     bool seeded = false;
     std::uint64_t seed = 0;
-    std::string base; // installation folder with a trailing "/"; empty: the program's own
+    std::string base;    // installation folder with a trailing "/"; empty: the program's own
+    std::string balance; // starting balance of this run; empty: the rules'
     bool quiet = false;
     bool list = false;
     bool help = false;

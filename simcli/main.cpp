@@ -118,6 +118,7 @@ int main(int argc, char* argv[])
     request.strategyName = strategy;
     request.systemName = system;
     request.roundsText = std::to_string(options.rounds);
+    request.startingBalance = options.balance;
     request.graphPath = UniquePath(BasePath() + "Graph/" + FormatDateTime("yyyymmddhhnnss", Now()) +
                                        "_corvella-sim",
                                    "_Graph_Flat.txt");

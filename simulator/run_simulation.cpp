@@ -194,6 +194,8 @@ SimulationOutcome Run::Execute()
     host_.ReloadSoundSettings();
     if (keepBalance)
         Engine.F_BALANCE.SetText(keptBalance);
+    if (!request_.startingBalance.empty())
+        Engine.F_BALANCE.SetText(request_.startingBalance);
     // The stop bounds are taken from the balance the run really starts with.
     StopBounds(Engine.F_BALANCE.Text(), stats_.upperBound, stats_.lowerBound);
     savedGameSpeed_ = Engine.GameSpeed;

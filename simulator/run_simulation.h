@@ -16,6 +16,8 @@ struct SimulationRequest
     std::string roundsText;   // the trial count as typed; 100 when it is no number
     std::string graphPath;    // Graph/<yyyymmddhhnn>_TmpGraph.txt below the program folder
     std::string logPath;      // log/<yyyymmddhhnnss>AutoExec.txt or ...AutoGUI.txt
+    // A starting balance for this run only, in place of the rules' (empty: the rules').
+    std::string startingBalance;
 };
 
 // Results of a run.

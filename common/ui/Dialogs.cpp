@@ -78,7 +78,15 @@ QMessageBox::StandardButton MessageBoxCentered(QWidget* owner, std::string_view 
                                                QMessageBox::Icon kind,
                                                QMessageBox::StandardButtons buttons)
 {
-    DialogScript::Message shown{TitleOf(kind), ToQt(message), kind, buttons};
+    return MessageBoxCentered(owner, message, kind, buttons, FromQt(TitleOf(kind)));
+}
+
+QMessageBox::StandardButton MessageBoxCentered(QWidget* owner, std::string_view message,
+                                               QMessageBox::Icon kind,
+                                               QMessageBox::StandardButtons buttons,
+                                               std::string_view title)
+{
+    DialogScript::Message shown{ToQt(title), ToQt(message), kind, buttons};
     shown.text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (DialogScript* script = DialogScript::Active())
         return script->AnswerMessage(std::move(shown));

@@ -19,6 +19,11 @@ class QWidget;
 QMessageBox::StandardButton MessageBoxCentered(QWidget* owner, std::string_view message,
                                                QMessageBox::Icon kind,
                                                QMessageBox::StandardButtons buttons);
+// The same with a caption of its own.
+QMessageBox::StandardButton MessageBoxCentered(QWidget* owner, std::string_view message,
+                                               QMessageBox::Icon kind,
+                                               QMessageBox::StandardButtons buttons,
+                                               std::string_view title);
 
 // The filters of a file dialog for one pattern ("*.jpg"): the pattern's entry and one for all
 // files, shown as "JPG FILE(*.jpg)" and "ALL FILE(*.*)".

@@ -70,6 +70,8 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithTheirReason)
         {{"--strategy", "無い", "--system", "フラットベット"}, "no strategy named \"無い\""},
         {{"--strategy", "基本戦略マルチデッキ", "--system", "無い"}, "no bet system named"},
         {Flat + QStringList{"--frobnicate"}, "unknown argument --frobnicate"},
+        {Flat + QStringList{"--balance", "0"}, "--balance must be an amount"},
+        {Flat + QStringList{"--balance", "12.3.4"}, "--balance must be an amount"},
     };
     for (const auto& c : cases) {
         const Result result = Run(c.arguments);
@@ -122,4 +124,20 @@ TEST_F(CommandLineTest, ASeededRunWritesItsFilesAndRepeats)
     QFile repeat(Path("Graph/") + again.first());
     ASSERT_TRUE(repeat.open(QIODevice::ReadOnly));
     EXPECT_EQ(repeat.readAll(), firstGraph);
+}
+
+TEST_F(CommandLineTest, AStartingBalanceForOneRun)
+{
+    // Twenty to start with and a stake of ten: the run soon ends on the balance (exit 1),
+    // and the rules file keeps its own balance.
+    const Result result =
+        Run(Flat + QStringList{"--rounds", "1000", "--seed", "2", "--balance", "20", "--quiet"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("残高が不足しています")));
+    EXPECT_TRUE(result.out.contains(QStringLiteral("Play log:")));
+    const Result list = Run({"--list"});
+    EXPECT_EQ(list.exitCode, 0);
+    QFile rules(Path("System/Rules.dat"));
+    ASSERT_TRUE(rules.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QByteArray::fromHex(rules.readAll()).startsWith("blance=5000&"));
 }

@@ -50,7 +50,7 @@ std::vector<Picture> RequiredPictures()
         pictures.push_back({QStringLiteral("image/chip%1.bmp").arg(value), chip});
 
     pictures.push_back({QStringLiteral("image/corner.bmp"), QSize(32, 32)});
-    pictures.push_back({QStringLiteral("image/table.bmp"), QSize(805, 540)});
+    pictures.push_back({QStringLiteral("image/table.bmp"), QSize(805, 505)});
     pictures.push_back({QStringLiteral("image/splash.bmp"), QSize(800, 383)});
     pictures.push_back({QStringLiteral("image/trainingtable.bmp"), QSize(800, 400)});
     for (const char* action :

@@ -52,25 +52,23 @@ void PaintLegend(QPainter& painter, QPointF centre, qreal radius, const QString&
 
 QImage MainTablePicture()
 {
+    // The table area of the main window: the dealer's cards at the top, the shoe at the top
+    // right, four seats across the middle with their betting spots, and the chip and action
+    // buttons along the bottom edge, which stays plain felt.
     const int width = 805;
-    const int height = 540;
-    QImage picture = FeltPicture(width, height, QPointF(width / 2.0, 300), 600);
+    const int height = 505;
+    QImage picture = FeltPicture(width, height, QPointF(width / 2.0, 280), 580);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
-    // The rail shows in the lower corners, the table's rounded edge running below the picture.
-    PaintRail(painter, QRectF(width / 2.0 - 570, 60 - 530, 1140, 1060), 30);
-
-    const QPointF centre(width / 2.0, -300);
+    const QPointF centre(width / 2.0, -330);
     PaintLegend(painter, centre, 520,
                 QStringLiteral("ブラックジャック 3:2 ・ ディーラーは17以上でスタンド"));
 
-    // Four betting spots along an arc, the middle two lowest.
-    for (const qreal dx : {-300.0, -105.0, 105.0, 300.0}) {
-        const qreal y = -300 + std::sqrt(780.0 * 780.0 - dx * dx);
-        PaintBettingCircle(painter, QPointF(width / 2.0 + dx, y), 33);
-    }
+    // One betting spot under each seat's chips.
+    for (const qreal x : {110.0, 305.0, 500.0, 695.0})
+        PaintBettingCircle(painter, QPointF(x, 388), 33);
 
     // The shoe at the top right: cards leave its mouth at about (640, 56).
     PaintShoe(painter, QRectF(636, 30, 150, 128));
