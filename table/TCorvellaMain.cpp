@@ -1,32 +1,93 @@
 #include "table/TCorvellaMain.h"
 
+#include "table/ImageButton.h"
 #include "table/ProductInfo.h"
+#include "table/TableLayout.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "engine/engine_state.h"
+#include "presentation/AnimateManeger.h"
+#include "presentation/MouseEventManager.h"
+#include "presentation/sound/SoundPlayers.h"
+
+#include "common/ui/QtText.h"
+
+#include <QFrame>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPixmap>
+#include <QMovie>
+#include <QPushButton>
 #include <QScreen>
-#include <QString>
-#include <QWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace TableLayout;
+
+namespace {
+
+QString PicturePath(const char* name)
+{
+    return ToQt(BasePath()) + QStringLiteral("image/") + QLatin1String(name);
+}
+
+struct ActionText
+{
+    const char* image;
+    const char* stem;
+    const char* picture;
+    const char* japanese;
+    const char* english;
+    int slot; // position along the bottom, shared by actions never shown together
+};
+
+constexpr ActionText ActionTexts[] = {
+    {"ActionDealIMG", "Deal", "action_deal.bmp", "ディール", "DEAL", 0},
+    {"ActionRebetIMG", "Rebet", "action_rebet.bmp", "再ベット", "REBET", 1},
+    {"ActionBetClearIMG", "BetClear", "action_betclear.bmp", "ベットクリア", "BETSCLEAR", 2},
+    {"ActionsurrenderIMG", "Surrender", "action_surrender.bmp", "サレンダー", "SURRENDER", 4},
+    {"ActionHitIMG", "Hit", "action_hit.bmp", "ヒット", "HIT", 0},
+    {"ActionStandIMG", "Stand", "action_stand.bmp", "スタンド", "STAND", 1},
+    {"ActionDoubleIMG", "Double", "action_double.bmp", "ダブルダウン", "DOUBLEDOWN", 2},
+    {"ActionSplitIMG", "Split", "action_split.bmp", "スプリット", "SPLIT", 3},
+};
+
+constexpr int ChipValues[8] = {1, 5, 25, 100, 250, 500, 1000, 5000};
+
+const char* const LabelStyle = "color: white;";
+const char* const TotalStyle =
+    "color: white; background-color: rgba(0, 0, 0, 110); border-radius: 4px; padding: 0 4px;";
+
+} // namespace
 
 TCorvellaMain::TCorvellaMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TCorvellaMain"));
     setWindowTitle(QStringLiteral("%1 %2").arg(QString::fromUtf8(ProductName),
                                                QString::fromUtf8(ProductVersion)));
-    setFixedSize(ClientWidth, FoldedClientHeight);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    ResetEngineState();
 
-    // The table: the felt picture that the cards, chips and actions are laid on.
-    auto* table = new QWidget(this);
-    table->setObjectName(QStringLiteral("Panel4"));
-    auto* tablePicture = new QLabel(table);
-    tablePicture->setObjectName(QStringLiteral("TableIMG"));
-    tablePicture->setPixmap(QPixmap(QDir(QCoreApplication::applicationDirPath())
-                                        .filePath(QStringLiteral("image/table.bmp"))));
-    tablePicture->adjustSize();
-    setCentralWidget(table);
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Client"));
+    setCentralWidget(client);
+    CreateTopBar(client);
+    CreateTable(client);
+    CreateStatusBar(client);
+    CreateAutoGroup(client);
+
+    Timer1_ = new QTimer(this);
+    Timer1_->setObjectName(QStringLiteral("Timer1"));
+    Timer1_->setInterval(500);
+    connect(Timer1_, &QTimer::timeout, this, &TCorvellaMain::Timer1Timer);
+    WaitTimer_ = new QTimer(this);
+    WaitTimer_->setObjectName(QStringLiteral("WaitTimer"));
+    WaitTimer_->setSingleShot(true);
+
+    sound_ = new SoundPlayers(this);
+
+    setFixedSize(ClientWidth, FoldedHeight);
+    ApplyStartupState();
 
     // Centred on the screen; at the origin when there is no screen to centre on.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -35,4 +96,323 @@ TCorvellaMain::TCorvellaMain(QWidget* parent) : QMainWindow(parent)
     } else {
         move(0, 0);
     }
+}
+
+TCorvellaMain::~TCorvellaMain()
+{
+    ClearHover();
+}
+
+ImageButton* TCorvellaMain::AddImageButton(QWidget* parent, const char* name, const char* picture,
+                                           QRect geometry, const char* hint)
+{
+    auto* button = new ImageButton(parent);
+    button->setObjectName(QLatin1String(name));
+    if (picture != nullptr) {
+        button->setPixmap(QPixmap(PicturePath(picture)));
+        button->setScaledContents(true);
+    }
+    button->setGeometry(geometry);
+    if (hint != nullptr)
+        button->setToolTip(QString::fromUtf8(hint));
+    return button;
+}
+
+QLabel* TCorvellaMain::AddLabel(QWidget* parent, const char* name, QRect geometry, int pointSize,
+                                bool bold)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    QFont font = label->font();
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    label->setFont(font);
+    return label;
+}
+
+void TCorvellaMain::CreateTopBar(QWidget* parent)
+{
+    Panel2_ = new QWidget(parent);
+    Panel2_->setObjectName(QStringLiteral("Panel2"));
+    Panel2_->setGeometry(0, 0, ClientWidth, TopBarHeight);
+    Panel2_->setAutoFillBackground(true);
+    Panel2_->setStyleSheet(QStringLiteral("#Panel2 { background-color: #202a24; }"));
+
+    AddImageButton(Panel2_, "BtnRecordDayIMG", "btn_recordday.bmp", QRect(4, 0, 100, 36));
+    auto* board =
+        AddImageButton(Panel2_, "KeijibanIMG", "btn_keijiban.bmp", QRect(108, 0, 100, 36));
+    connect(board, &ImageButton::clicked, this, &TCorvellaMain::KeijibanIMGClick);
+    AddImageButton(Panel2_, "TrainingIMG", "btn_training.bmp", QRect(212, 0, 100, 36));
+    PelloriaIMG_ = AddImageButton(Panel2_, "PelloriaIMG", nullptr, QRect(316, 0, 100, 36));
+    pelloria_ = new QMovie(PicturePath("pelloria.gif"), QByteArray(), this);
+    PelloriaIMG_->setMovie(pelloria_);
+    pelloria_->start();
+
+    Label15_ = AddLabel(Panel2_, "Label15", QRect(430, 2, 370, 15), 9, true);
+    Label13_ = AddLabel(Panel2_, "Label13", QRect(430, 18, 370, 15), 8);
+    Label15_->setStyleSheet(QLatin1String(LabelStyle));
+    Label13_->setStyleSheet(QLatin1String(LabelStyle));
+}
+
+void TCorvellaMain::CreateTable(QWidget* parent)
+{
+    Panel4_ = new QWidget(parent);
+    Panel4_->setObjectName(QStringLiteral("Panel4"));
+    Panel4_->setGeometry(0, TopBarHeight, ClientWidth, TableHeight);
+    TableIMG_ = new QLabel(Panel4_);
+    TableIMG_->setObjectName(QStringLiteral("TableIMG"));
+    TableIMG_->setGeometry(0, 0, ClientWidth, TableHeight);
+    TableIMG_->setPixmap(QPixmap(PicturePath("table.bmp")));
+
+    Image1_ = AddImageButton(Panel4_, "Image1", "icon_setting.bmp", QRect(10, 8, 32, 32),
+                             "各種設定を行います");
+    Image2_ = AddImageButton(Panel4_, "Image2", "icon_view.bmp", QRect(48, 8, 32, 32),
+                             "カウント状況やデック透視、BSを表示します");
+    Image4_ = AddImageButton(Panel4_, "Image4", "icon_auto.bmp", QRect(86, 8, 32, 32),
+                             "オートモードを利用します");
+    connect(Image1_, &ImageButton::clicked, this, &TCorvellaMain::Image1Click);
+    connect(Image2_, &ImageButton::clicked, this, &TCorvellaMain::Image2Click);
+    connect(Image4_, &ImageButton::clicked, this, &TCorvellaMain::Image4Click);
+
+    auto* minCaption = AddLabel(Panel4_, "LabelMin", QRect(130, 8, 36, 16), 9, true);
+    minCaption->setText(QStringLiteral("MIN"));
+    auto* maxCaption = AddLabel(Panel4_, "LabelMax", QRect(130, 25, 36, 16), 9, true);
+    maxCaption->setText(QStringLiteral("MAX"));
+    Label4_ = AddLabel(Panel4_, "Label4", QRect(168, 8, 80, 16), 9, true);
+    Label5_ = AddLabel(Panel4_, "Label5", QRect(168, 25, 80, 16), 9, true);
+    for (QLabel* label : {minCaption, maxCaption, Label4_, Label5_})
+        label->setStyleSheet(QLatin1String(LabelStyle));
+
+    // Betting spots, stakes and winnings, under the cards.
+    BetsIMG_ =
+        AddImageButton(Panel4_, "BetsIMG", nullptr, QRect(SeatCentre(1) - 33, 388 - 33, 66, 66),
+                       "左クリックで選択チップのベッティングを行います");
+    connect(BetsIMG_, &ImageButton::clicked, this, &TCorvellaMain::BetsIMGClick);
+    for (int sheet = 1; sheet <= 4; ++sheet) {
+        const QByteArray betName = QByteArray("BetsChip") + QByteArray::number(sheet) + "IMG";
+        const QByteArray winName = QByteArray("WinChip") + QByteArray::number(sheet) + "IMG";
+        auto* bet = AddImageButton(
+            Panel4_, betName.constData(), nullptr,
+            QRect(SeatCentre(sheet) - 25, ChipStackBottom - ChipSize, ChipSize, ChipSize),
+            sheet == 1 ? "左クリックで選択チップレートでのベッティングを行います" : nullptr);
+        if (sheet == 1)
+            connect(bet, &ImageButton::clicked, this, &TCorvellaMain::BetsIMGClick);
+        else
+            bet->setCursor(Qt::ArrowCursor);
+        betChips_[static_cast<size_t>(sheet - 1)] = bet;
+        winChips_[static_cast<size_t>(sheet - 1)] = AddLabel(
+            Panel4_, winName.constData(),
+            QRect(SeatCentre(sheet) + 32, ChipStackBottom - ChipSize, ChipSize, ChipSize), 9);
+    }
+
+    // Cards: the dealer's along the top, each seat's hand above its spot.
+    for (int slot = 0; slot < 9; ++slot) {
+        const QByteArray name = QByteArray("DCard") + QByteArray::number(slot + 1) + "IMG";
+        QLabel* card =
+            AddLabel(Panel4_, name.constData(),
+                     QRect(DealerCards.x() + slot * 18, DealerCards.y(), CardWidth, CardHeight), 9);
+        card->setScaledContents(true);
+        dealerCards_[static_cast<size_t>(slot)] = card;
+    }
+    for (int sheet = 1; sheet <= 4; ++sheet) {
+        const int left = SeatCentre(sheet) - 60;
+        for (int slot = 0; slot < 9; ++slot) {
+            const QByteArray name = QByteArray("P") + QByteArray::number(sheet) + "Card" +
+                                    QByteArray::number(slot + 1) + "IMG";
+            QLabel* card =
+                AddLabel(Panel4_, name.constData(),
+                         QRect(left + slot * CardStep, HandTop, CardWidth, CardHeight), 9);
+            card->setScaledContents(true);
+            playerCards_[static_cast<size_t>(sheet - 1)][static_cast<size_t>(slot)] = card;
+        }
+        const QByteArray doubled = QByteArray("P") + QByteArray::number(sheet) + "CardDIMG";
+        QLabel* sideways =
+            AddLabel(Panel4_, doubled.constData(),
+                     QRect(left + 2 * CardStep + 10, HandTop + 30, CardHeight, CardWidth), 9);
+        sideways->setScaledContents(true);
+        doubledCards_[static_cast<size_t>(sheet - 1)] = sideways;
+
+        const QByteArray totalName = QByteArray("PCardTotal") + QByteArray::number(sheet);
+        QLabel* total =
+            AddLabel(Panel4_, totalName.constData(), QRect(left, HandTotalTop, 120, 22), 11, true);
+        total->setStyleSheet(QLatin1String(TotalStyle));
+        playerTotals_[static_cast<size_t>(sheet - 1)] = total;
+    }
+    DCardTotal_ = AddLabel(Panel4_, "DCardTotal", DealerTotal, 11, true);
+    DCardTotal_->setStyleSheet(QLatin1String(TotalStyle));
+    DCardTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    Telop_ = AddLabel(Panel4_, "Telop", Banner, 24, true);
+    Telop_->setAlignment(Qt::AlignCenter);
+
+    // Chip buttons along the bottom.
+    for (int i = 0; i < 8; ++i) {
+        const QByteArray name = QByteArray("ChipIMG") + QByteArray::number(ChipValues[i]);
+        const QByteArray picture = QByteArray("chip") + QByteArray::number(ChipValues[i]) + ".bmp";
+        ImageButton* chip = AddImageButton(
+            Panel4_, name.constData(), picture.constData(),
+            QRect(ChipButtonsLeft + i * ChipButtonStep, ChipButtonsTop, ChipSize, ChipSize));
+        const int value = ChipValues[i];
+        connect(chip, &ImageButton::clicked, this, [this, value] { ChipClick(value); });
+        chipImages_[static_cast<size_t>(i)] = chip;
+        // A chip under the mouse breathes.
+        RegisterHover(
+            chip, [](QLabel* left) { StopPulse(left); },
+            [](QLabel* entered) { StartPulse(entered, 70, 70, 150); });
+    }
+    CreateActions(Panel4_);
+    CreatePanels(Panel4_);
+}
+
+void TCorvellaMain::CreateActions(QWidget* table)
+{
+    for (int i = 0; i < ActionCount; ++i) {
+        const ActionText& text = ActionTexts[i];
+        const int left = ActionsLeft + text.slot * ActionStep;
+        Action& action = actions_[static_cast<size_t>(i)];
+        action.image = AddImageButton(
+            table, text.image, text.picture,
+            QRect(left + (ActionStep - ActionSize) / 2, ActionsTop, ActionSize, ActionSize));
+        const QByteArray stem(text.stem);
+        action.label1 = AddLabel(table, (stem + "Label1").constData(),
+                                 QRect(left, ActionsTop + ActionSize + 1, ActionStep, 15), 9, true);
+        action.label2 = AddLabel(table, (stem + "Label2").constData(),
+                                 QRect(left, ActionsTop + ActionSize + 16, ActionStep, 12), 7);
+        action.label1->setText(QString::fromUtf8(text.japanese));
+        action.label2->setText(QString::fromUtf8(text.english));
+        for (QLabel* label : {action.label1, action.label2}) {
+            label->setAlignment(Qt::AlignCenter);
+            label->setStyleSheet(QLatin1String(LabelStyle));
+        }
+    }
+    connect(actions_[Deal].image, &ImageButton::clicked, this, &TCorvellaMain::ActionDealIMGClick);
+    connect(actions_[Rebet].image, &ImageButton::clicked, this,
+            &TCorvellaMain::ActionRebetIMGClick);
+    connect(actions_[BetClear].image, &ImageButton::clicked, this,
+            &TCorvellaMain::ActionBetClearIMGClick);
+    connect(actions_[Surrender].image, &ImageButton::clicked, this,
+            &TCorvellaMain::ActionsurrenderIMGClick);
+    connect(actions_[Hit].image, &ImageButton::clicked, this, &TCorvellaMain::ActionHitIMGClick);
+    connect(actions_[Stand].image, &ImageButton::clicked, this,
+            &TCorvellaMain::ActionStandIMGClick);
+    connect(actions_[Double].image, &ImageButton::clicked, this,
+            &TCorvellaMain::ActionDoubleIMGClick);
+    connect(actions_[Split].image, &ImageButton::clicked, this,
+            &TCorvellaMain::ActionSplitIMGClick);
+}
+
+void TCorvellaMain::CreatePanels(QWidget* table)
+{
+    const auto makePanel =
+        [table](const char* name, QPoint at,
+                std::initializer_list<std::pair<const char*, const char*>> buttons) {
+            auto* panel = new QFrame(table);
+            panel->setObjectName(QLatin1String(name));
+            panel->setFrameShape(QFrame::StyledPanel);
+            panel->setAutoFillBackground(true);
+            auto* layout = new QVBoxLayout(panel);
+            layout->setContentsMargins(6, 6, 6, 6);
+            layout->setSpacing(4);
+            for (const auto& [buttonName, caption] : buttons) {
+                auto* button = new QPushButton(QString::fromUtf8(caption), panel);
+                button->setObjectName(QLatin1String(buttonName));
+                layout->addWidget(button);
+            }
+            panel->move(at);
+            panel->setFixedWidth(160);
+            panel->adjustSize();
+            return panel;
+        };
+    SettingPanel_ = makePanel("SettingPanel", QPoint(10, 44),
+                              {{"RuleSettingBtn", "ルール設定"},
+                               {"BtnInfo", "お問い合わせ"},
+                               {"BtnUpdateInfo", "アップデート情報"},
+                               {"BtnManualView", "マニュアル表示"}});
+    ViewPanel_ = makePanel("ViewPanel", QPoint(48, 44),
+                           {{"StrategyViewBtn", "基本戦略"},
+                            {"BtnSeeThroughBtn", "カード透視"},
+                            {"CountingSetBtn", "カウンティング"},
+                            {"DormioBtn", "ドルミオ"}});
+    connect(SettingPanel_->findChild<QPushButton*>(QStringLiteral("RuleSettingBtn")),
+            &QPushButton::clicked, this, &TCorvellaMain::RuleSettingBtnClick);
+    connect(SettingPanel_->findChild<QPushButton*>(QStringLiteral("BtnManualView")),
+            &QPushButton::clicked, this, &TCorvellaMain::BtnManualViewClick);
+    connect(ViewPanel_->findChild<QPushButton*>(QStringLiteral("CountingSetBtn")),
+            &QPushButton::clicked, this, &TCorvellaMain::CountingSetBtnClick);
+    // Windows that come with later features open from here once they exist.
+    for (const char* pending : {"BtnInfo", "BtnUpdateInfo"})
+        SettingPanel_->findChild<QPushButton*>(QLatin1String(pending))->setEnabled(false);
+    for (const char* pending : {"StrategyViewBtn", "BtnSeeThroughBtn", "DormioBtn"})
+        ViewPanel_->findChild<QPushButton*>(QLatin1String(pending))->setEnabled(false);
+}
+
+void TCorvellaMain::CreateStatusBar(QWidget* parent)
+{
+    Panel3_ = new QWidget(parent);
+    Panel3_->setObjectName(QStringLiteral("Panel3"));
+    Panel3_->setGeometry(0, TopBarHeight + TableHeight, ClientWidth, StatusBarHeight);
+    Panel3_->setAutoFillBackground(true);
+    Panel3_->setStyleSheet(
+        QStringLiteral("#Panel3 { background-color: #202a24; } QLabel { color: white; }"));
+
+    const struct
+    {
+        const char* caption;
+        const char* captionName;
+        const char* valueName;
+        int left;
+    } fields[] = {{"残高", "Label12", "Label9", 10},
+                  {"ベット額", "Label16", "Label11", 215},
+                  {"獲得賞金", "Label14", "Label10", 420}};
+    for (const auto& field : fields) {
+        QLabel* caption = AddLabel(Panel3_, field.captionName, QRect(field.left, 8, 60, 18), 10);
+        caption->setText(QString::fromUtf8(field.caption));
+        AddLabel(Panel3_, field.valueName, QRect(field.left + 62, 6, 130, 22), 12, true);
+    }
+    Label9_ = Panel3_->findChild<QLabel*>(QStringLiteral("Label9"));
+    Label11_ = Panel3_->findChild<QLabel*>(QStringLiteral("Label11"));
+    Label10_ = Panel3_->findChild<QLabel*>(QStringLiteral("Label10"));
+
+    BtnAutoCancel_ = new QPushButton(QStringLiteral("オート実行中断"), Panel3_);
+    BtnAutoCancel_->setObjectName(QStringLiteral("BtnAutoCancel"));
+    BtnAutoCancel_->setGeometry(610, 5, 104, 24);
+
+    Image3_ = AddImageButton(Panel3_, "Image3", "icon_volume.bmp", QRect(730, 1, 32, 32),
+                             "音声ボリュームを設定します");
+    Image5_ = AddImageButton(Panel3_, "Image5", "icon_screenshot.bmp", QRect(768, 1, 32, 32),
+                             "現在の画面のスクリーンショットを撮影します");
+    connect(Image3_, &ImageButton::clicked, this, &TCorvellaMain::Image3Click);
+    connect(Image5_, &ImageButton::clicked, this, &TCorvellaMain::Image5Click);
+}
+
+void TCorvellaMain::CreateAutoGroup(QWidget* parent)
+{
+    AutoGroup_ = new QGroupBox(QStringLiteral("オートシミュレータ"), parent);
+    AutoGroup_->setObjectName(QStringLiteral("AutoGroup"));
+    AutoGroup_->setGeometry(4, FoldedHeight, ClientWidth - 8, AutoGroupHeight - 4);
+}
+
+void TCorvellaMain::ApplyStartupState()
+{
+    AutoGroup_->hide();
+    SettingPanel_->hide();
+    ViewPanel_->hide();
+    Label9_->setText(QStringLiteral("1000.00"));
+    Label10_->setText(QStringLiteral("0.00"));
+    Label11_->setText(QStringLiteral("0.00"));
+    for (QLabel* total : playerTotals_)
+        total->clear();
+    DCardTotal_->clear();
+    Telop_->clear();
+    for (QLabel* label : {Label4_, Label5_, Label13_, Label15_})
+        label->clear();
+    ClearTable();
+    for (int i = 0; i < ActionCount; ++i)
+        ShowAction(static_cast<ActionIndex>(i), i == Deal);
+    SetDealLabels(false);
+    BtnAutoCancel_->setEnabled(false);
+    for (QLabel* total : playerTotals_)
+        total->hide();
+    DCardTotal_->hide();
 }

@@ -1,19 +1,186 @@
 #pragma once
 
+#include "engine/card.h"
+#include "engine/hand_total.h"
+
 #include <QMainWindow>
 
-// The main window: the blackjack table with its panels, the status bar and the
-// fold-out simulator group.
+#include <array>
+#include <string>
+
+class ImageButton;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMovie;
+class QPushButton;
+class QTimer;
+class SoundPlayers;
+
+// The main window: the blackjack table with its cards, chips, actions and banner, the top
+// bar, the two pop-up button panels, the status bar and the fold-out simulator group.
+// Control names are those the handlers and tests use (objectName).
 class TCorvellaMain : public QMainWindow
 {
     Q_OBJECT
 
 public:
     explicit TCorvellaMain(QWidget* parent = nullptr);
+    ~TCorvellaMain() override;
     TCorvellaMain(const TCorvellaMain&) = delete;
     TCorvellaMain& operator=(const TCorvellaMain&) = delete;
 
-    // Client width, and the height with the simulator group folded in.
-    static constexpr int ClientWidth = 805;
-    static constexpr int FoldedClientHeight = 577;
+    // Every wait of the table (animation pauses, narration gaps) is skipped when set; tests
+    // play whole rounds without real time passing.
+    static void SetInstantWaits(bool instant);
+
+    // The waiting primitive: returns after ms while the window keeps handling events.
+    void Wait(int ms);
+
+    // Handlers, named after their controls.
+    void FormPaintOnce();
+    void Timer1Timer();
+    void Image1Click();
+    void Image2Click();
+    void Image3Click();
+    void Image4Click();
+    void Image5Click();
+    void RuleSettingBtnClick();
+    void BtnManualViewClick();
+    void CountingSetBtnClick();
+    void KeijibanIMGClick();
+
+    void ChipClick(int value);
+    void BetsIMGClick();
+    void ActionBetClearIMGClick();
+    void ActionRebetIMGClick();
+    void ActionDealIMGClick();
+    void ActionHitIMGClick();
+    void ActionStandIMGClick();
+    void ActionDoubleIMGClick();
+    void ActionSplitIMGClick();
+    void ActionsurrenderIMGClick();
+
+    // Whether the first display found every file it needs (false: the program must end).
+    bool StartupSucceeded() const { return startupSucceeded_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // One action: its picture and its two labels, shown and hidden together.
+    struct Action
+    {
+        ImageButton* image = nullptr;
+        QLabel* label1 = nullptr;
+        QLabel* label2 = nullptr;
+    };
+    enum ActionIndex { Deal, Rebet, BetClear, Surrender, Hit, Stand, Double, Split, ActionCount };
+
+    // Building the window.
+    void CreateTopBar(QWidget* parent);
+    void CreateTable(QWidget* parent);
+    void CreateActions(QWidget* table);
+    void CreatePanels(QWidget* table);
+    void CreateStatusBar(QWidget* parent);
+    void CreateAutoGroup(QWidget* parent);
+    ImageButton* AddImageButton(QWidget* parent, const char* name, const char* picture,
+                                QRect geometry, const char* hint = nullptr);
+    QLabel* AddLabel(QWidget* parent, const char* name, QRect geometry, int pointSize,
+                     bool bold = false);
+    void ApplyStartupState();
+
+    // Actions offered and withdrawn.
+    void ShowAction(ActionIndex action, bool shown);
+    void SetDealLabels(bool rebetDeal);
+    void HidePanels();
+
+    // The table's money labels and display.
+    float ShownBalance() const;
+    float StakeLabelValue() const;
+    void ShowMoney();
+    void ClearTable();
+    void EnterRoundMode();
+    void LeaveRoundMode();
+    void SetTableEnabled(bool enabled);
+    void ShowStatistics();
+    void ResetRecordDisplay();
+    void ShowChipStack(QLabel* image, float amount);
+
+    // Cards and totals.
+    QLabel* CardImage(int sheet, int slot) const;
+    void ShowCard(QLabel* image, Card card, bool faceUp);
+    void DealCard(QLabel* image, Card card, bool faceUp);
+    void TurnHoleCard();
+    void ShowTotal(int sheet);
+    void ShowDealerTotal();
+    void StartFlashing();
+    void StopFlashing();
+
+    // Narration.
+    void Narrate(const std::string& name);
+    void NarrateTotal(const Total& total, bool twentyOneIsBlackjack);
+    void NarrateResult(const std::string& judge);
+    int NarrationVoice() const;
+
+    // The round.
+    void MoveStakeIntoRound();
+    void BustSingleHand(int narrationWait);
+    void PlayDealerAndSettle();
+    void SettleSheetOnTable(int sheet, int narrationWait);
+    void FinishRound();
+    void RecordRound(const std::string& history);
+    bool StandActiveHand();
+    void ShowBanner(const std::string& text, const QColor& colour);
+    void OfferActionsForSheet(int sheet);
+    void StandAllHands();
+
+    void RestartTableAfterRules();
+
+    // Controls.
+    QWidget* Panel2_ = nullptr;
+    QWidget* Panel4_ = nullptr;
+    QWidget* Panel3_ = nullptr;
+    QFrame* SettingPanel_ = nullptr;
+    QFrame* ViewPanel_ = nullptr;
+    QGroupBox* AutoGroup_ = nullptr;
+    QPushButton* BtnAutoCancel_ = nullptr;
+    QLabel* TableIMG_ = nullptr;
+    std::array<std::array<QLabel*, 9>, 4> playerCards_{};
+    std::array<QLabel*, 9> dealerCards_{};
+    std::array<QLabel*, 4> doubledCards_{};
+    ImageButton* BetsIMG_ = nullptr;
+    std::array<QLabel*, 4> betChips_{};
+    std::array<QLabel*, 4> winChips_{};
+    std::array<QLabel*, 4> playerTotals_{};
+    QLabel* DCardTotal_ = nullptr;
+    QLabel* Telop_ = nullptr;
+    QLabel* Label4_ = nullptr;
+    QLabel* Label5_ = nullptr;
+    QLabel* Label9_ = nullptr;
+    QLabel* Label10_ = nullptr;
+    QLabel* Label11_ = nullptr;
+    QLabel* Label13_ = nullptr;
+    QLabel* Label15_ = nullptr;
+    std::array<ImageButton*, 8> chipImages_{};
+    std::array<Action, ActionCount> actions_{};
+    ImageButton* Image1_ = nullptr;
+    ImageButton* Image2_ = nullptr;
+    ImageButton* Image3_ = nullptr;
+    ImageButton* Image4_ = nullptr;
+    ImageButton* Image5_ = nullptr;
+    ImageButton* PelloriaIMG_ = nullptr;
+    QMovie* pelloria_ = nullptr;
+    QTimer* Timer1_ = nullptr;
+    QTimer* WaitTimer_ = nullptr;
+    SoundPlayers* sound_ = nullptr;
+
+    bool firstPaint_ = false;
+    bool startupSucceeded_ = true;
+    bool bannerShown_ = false;
+    bool flashOn_ = false;
+    bool autoGroupOpen_ = false;
+    // A handler is running (it may be waiting): clicks on the table are ignored meanwhile.
+    bool busy_ = false;
 };

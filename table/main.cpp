@@ -1,18 +1,34 @@
-#include "table/ProductInfo.h"
+#include "table/CorvellaApplication.h"
+#include "table/SingleInstance.h"
 #include "table/TCorvellaMain.h"
 
+#include "common/eucsjis.h"
+#include "common/ui/Dialogs.h"
+#include "common/ui/WindowHelpers.h"
+
 #include <QApplication>
+#include <QFont>
 
 #include <clocale>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    CorvellaApplication app(argc, argv);
     // Files and logs write numbers with a decimal point whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("corvella"));
+    QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 9));
+    InstallQtMessagePump();
+
+    SingleInstance instance(QStringLiteral("Blackjack"));
+    if (!instance.Claim()) {
+        MessageBoxCentered(nullptr, SJIS("すでに起動されています。"), QMessageBox::Information,
+                           QMessageBox::Ok, SJIS("二重起動"));
+        return 0;
+    }
 
     TCorvellaMain mainWindow;
+    instance.SetWindowToRaise(&mainWindow);
     mainWindow.show();
     return QApplication::exec();
 }

@@ -1,18 +1,260 @@
+// The main window on the offscreen platform, in a temporary installation folder: the first
+// display, betting, and whole rounds dealt from a stacked shoe with the waits skipped.
+
 #include "table/TCorvellaMain.h"
+#include "table/SingleInstance.h"
+#include "table/StartupFiles.h"
+
+#include "engine/engine_state.h"
+#include "engine/rules.h"
+
+#include "common/eucsjis.h"
+#include "common/fileio.h"
+#include "common/ui/DialogScript.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-TEST(TCorvellaMain, OpensAsTheNamedFixedSizeTableWindow)
-{
-    TCorvellaMain window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+#include <initializer_list>
+#include <memory>
 
-    EXPECT_EQ(window.objectName(), QStringLiteral("TCorvellaMain"));
-    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("ラモンティカ ")));
-    EXPECT_EQ(window.minimumSize(), window.maximumSize());
-    EXPECT_EQ(window.width(), TCorvellaMain::ClientWidth);
+namespace {
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder_.isValid());
+        SetBasePath(Utf8ToShiftJis(folder_.path().toStdString() + "/"));
+        // Every file the first display looks for; pictures and sounds need not be real here.
+        for (const std::string& file : RequiredStartupFiles()) {
+            const std::string path = BasePath() + file;
+            if (file.back() == '/')
+                ForceFolders(path);
+            else
+                WriteWholeFile(path, "");
+        }
+        RuleSettings rules = DefaultRules();
+        rules.shuffle = 1;
+        WriteRulesFile(rules);
+        TCorvellaMain::SetInstantWaits(true);
+    }
+
+    void TearDown() override
+    {
+        window_.reset();
+        TCorvellaMain::SetInstantWaits(false);
+    }
+
+    // Opens the window and lets its first display run.
+    void Open()
+    {
+        window_ = std::make_unique<TCorvellaMain>();
+        window_->show();
+        QTest::qWait(50);
+        Engine.GameSpeed = 25;
+    }
+
+    template <typename T = QLabel>
+    T* Find(const char* name) const
+    {
+        return window_->findChild<T*>(QLatin1String(name));
+    }
+
+    QString Text(const char* name) const { return Find(name)->text(); }
+
+    void Bet(int chip, int clicks = 1)
+    {
+        window_->ChipClick(chip);
+        for (int i = 0; i < clicks; ++i)
+            window_->BetsIMGClick();
+    }
+
+    // The shoe deals these cards from its start (player, dealer, player, dealer, ...).
+    static void StackShoe(std::initializer_list<const char*> codes)
+    {
+        Engine.F_CARDTBL.clear();
+        for (const char* code : codes)
+            Engine.F_CARDTBL.push_back(ParseCardCode(code));
+        Engine.F_CARDTBLIDX = 0;
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<TCorvellaMain> window_;
+    DialogScript script_;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, FirstDisplayShowsTheRulesAndTheTable)
+{
+    Open();
+    EXPECT_TRUE(window_->StartupSucceeded());
+    EXPECT_EQ(Text("Label4"), QStringLiteral("1"));
+    EXPECT_EQ(Text("Label5"), QStringLiteral("1000"));
+    EXPECT_EQ(Text("Label9"), QStringLiteral("5000.00"));
+    EXPECT_EQ(Text("Label13"), QStringLiteral("0戦 0勝(0%) 0敗(0%) 0分(0%) ペイアウト：0%"));
+    EXPECT_EQ(Text("Label15"), QStringLiteral("ラウンド0"));
+    EXPECT_TRUE(Find("ActionDealIMG")->isVisible());
+    EXPECT_TRUE(Find("DealLabel1")->isVisible());
+    for (const char* hidden : {"ActionHitIMG", "ActionRebetIMG", "HitLabel2", "SettingPanel"})
+        EXPECT_FALSE(Find<QWidget>(hidden)->isVisible()) << hidden;
+    EXPECT_EQ(script_.Messages().size(), 0u);
+}
+
+TEST_F(MainWindowTest, AMissingCardPictureEndsTheProgram)
+{
+    DeleteFileRetry(BasePath() + "image/C7.bmp");
+    Open();
+    EXPECT_FALSE(window_->StartupSucceeded());
+    ASSERT_EQ(script_.Messages().size(), 1u);
+    EXPECT_TRUE(
+        script_.Messages()[0].text.startsWith(QStringLiteral("起動に必要なファイルが足りません")));
+    EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(MainWindowTest, TheSimulatorGroupFoldsOutAndBackIn)
+{
+    Open();
+    const int folded = window_->height();
+    window_->Image4Click();
+    EXPECT_EQ(window_->height(), folded + 125);
+    EXPECT_TRUE(Find<QWidget>("AutoGroup")->isVisible());
+    window_->Image4Click();
+    EXPECT_EQ(window_->height(), folded);
+    EXPECT_FALSE(Find<QWidget>("AutoGroup")->isVisible());
+}
+
+TEST_F(MainWindowTest, BettingFollowsTheTableLimitsAndTheBalance)
+{
+    RuleSettings rules = DefaultRules();
+    rules.minimum = 10;
+    rules.maximum = 500;
+    WriteRulesFile(rules);
+    Open();
+
+    Bet(5);
+    EXPECT_EQ(Text("Label11"), QStringLiteral("10.00")); // raised to the table minimum
+    Bet(5);
+    EXPECT_EQ(Text("Label11"), QStringLiteral("15.00"));
+    EXPECT_EQ(Text("Label9"), QStringLiteral("4985.00"));
+    EXPECT_TRUE(Find("ActionBetClearIMG")->isVisible());
+
+    Bet(100, 5); // 15 + 485 would pass 500 on the fifth
+    EXPECT_EQ(Text("Label11"), QStringLiteral("415.00"));
+    ASSERT_EQ(script_.Messages().size(), 1u);
+    EXPECT_EQ(script_.Messages()[0].text, QStringLiteral("テーブルレートの上限を超えています"));
+
+    window_->ActionBetClearIMGClick();
+    EXPECT_EQ(Text("Label11"), QStringLiteral("0.00"));
+    EXPECT_EQ(Text("Label9"), QStringLiteral("5000.00"));
+    EXPECT_FALSE(Find("ActionBetClearIMG")->isVisible());
+
+    // Not enough balance shown for the chip.
+    Find("Label9")->setText(QStringLiteral("3.00"));
+    Bet(5);
+    EXPECT_EQ(script_.Messages().back().text, QStringLiteral("残高が足りません"));
+    EXPECT_EQ(Text("Label11"), QStringLiteral("0.00"));
+}
+
+TEST_F(MainWindowTest, DealingWithoutAStakeIsRefused)
+{
+    Open();
+    window_->ActionDealIMGClick();
+    ASSERT_EQ(script_.Messages().size(), 1u);
+    EXPECT_EQ(script_.Messages()[0].text, QStringLiteral("ベット額が0です"));
+    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+}
+
+TEST_F(MainWindowTest, APlayerBlackjackPaysThreeToTwo)
+{
+    Open();
+    Bet(5, 2);
+    StackShoe({"H1", "S10", "D13", "C7"});
+    window_->ActionDealIMGClick();
+    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(Text("Telop"), QStringLiteral("YOU WIN!!"));
+    EXPECT_TRUE(Find("Telop")->styleSheet().contains(QStringLiteral("#ff0000")));
+    EXPECT_EQ(Text("Label9"), QStringLiteral("5015.00"));
+    EXPECT_EQ(Text("Label10"), QStringLiteral("25.00"));
+    EXPECT_EQ(Engine.F_PWIN, 1);
+    EXPECT_EQ(Engine.F_HISTORY, "P,BJ,1,0,0");
+    EXPECT_TRUE(Find("ActionDealIMG")->isVisible());
+    EXPECT_TRUE(Find("ActionRebetIMG")->isVisible());
+    EXPECT_EQ(Text("DealLabel1"), QStringLiteral("再ベットディール"));
+}
+
+TEST_F(MainWindowTest, BustingASingleHandEndsTheRoundWithoutTheDealer)
+{
+    Open();
+    Bet(25);
+    StackShoe({"H10", "S9", "D6", "C8", "H13", "S5"});
+    window_->ActionDealIMGClick();
+    ASSERT_EQ(Engine.F_PLAYMODE, 1);
+    EXPECT_TRUE(Find("ActionHitIMG")->isVisible());
+    EXPECT_FALSE(Find("ActionSplitIMG")->isVisible());
+    window_->ActionHitIMGClick();
+    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(Text("Telop"), QStringLiteral("YOU LOSE"));
+    EXPECT_EQ(Engine.F_HISTORY, "B,BURST,0,1,0");
+    EXPECT_EQ(Engine.F_DCARDIDX, 2);
+    EXPECT_EQ(Text("Label9"), QStringLiteral("4975.00"));
+    EXPECT_EQ(Text("Label11"), QStringLiteral("25.00"));
+}
+
+TEST_F(MainWindowTest, SplitEightsArePlayedNewestFirst)
+{
+    Open();
+    Bet(25);
+    // 8-8 against 10-7; the new hand gets a 10, sheet 1 a 3 and then stands on 11.
+    StackShoe({"H8", "S10", "D8", "C7", "H10", "S3", "D2"});
+    window_->ActionDealIMGClick();
+    ASSERT_TRUE(Find("ActionSplitIMG")->isVisible());
+    window_->ActionSplitIMGClick();
+    EXPECT_EQ(Engine.F_HANDTOTAL, 2);
+    EXPECT_EQ(Engine.F_PLAYERSHEETNO, 2);
+    EXPECT_EQ(Text("PCardTotal2"), QStringLiteral("18"));
+    EXPECT_EQ(Text("Label11"), QStringLiteral("50.00"));
+    window_->ActionStandIMGClick();
+    EXPECT_EQ(Engine.F_PLAYERSHEETNO, 1);
+    EXPECT_EQ(Engine.F_PLAYMODE, 1);
+    window_->ActionStandIMGClick();
+    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    // Sheet 2's 18 beats 17, sheet 1's 11 loses: money says a draw.
+    EXPECT_EQ(Text("Telop"), QStringLiteral("DRAW"));
+    EXPECT_EQ(Engine.F_TIE, 1);
+    EXPECT_EQ(Text("Label9"), QStringLiteral("5000.00"));
+}
+
+TEST_F(MainWindowTest, EarlySurrenderAgainstADealerBlackjack)
+{
+    RuleSettings rules = DefaultRules();
+    rules.surrender = 1;
+    rules.shuffle = 1;
+    WriteRulesFile(rules);
+    Open();
+    Bet(25, 2);
+    StackShoe({"H10", "S1", "D6", "C13"});
+    window_->ActionDealIMGClick();
+    ASSERT_EQ(Engine.F_PLAYMODE, 1);
+    ASSERT_TRUE(Find("ActionsurrenderIMG")->isVisible());
+    window_->ActionsurrenderIMGClick();
+    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(Text("Telop"), QStringLiteral("SURRENDER"));
+    EXPECT_EQ(Text("Label10"), QStringLiteral("25"));
+    EXPECT_EQ(Text("Label9"), QStringLiteral("4975.00"));
+    EXPECT_EQ(Engine.F_HISTORY, "D,SURRENDER,0,1,0");
+}
+
+TEST(SingleInstance, ASecondInstanceIsTurnedAway)
+{
+    SingleInstance first(QStringLiteral("corvella-test-instance"));
+    ASSERT_TRUE(first.Claim());
+    SingleInstance second(QStringLiteral("corvella-test-instance"));
+    EXPECT_FALSE(second.Claim());
 }

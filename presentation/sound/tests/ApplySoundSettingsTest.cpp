@@ -1,0 +1,139 @@
+// ApplySoundSettings on real players: the settings file, the output volume, the music and
+// the narration folder.
+
+#include "SoundTestSupport.h"
+
+#include "presentation/sound/SoundPlayers.h"
+#include "presentation/sound/sound_settings.h"
+
+#include "engine/engine_state.h"
+
+#include "common/conversion_error.h"
+
+#include <QMediaPlayer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace soundtest;
+
+namespace {
+
+class ApplySoundSettingsTest : public SoundTest
+{
+protected:
+    void SetUp() override
+    {
+        SoundTest::SetUp();
+        players_ = std::make_unique<SoundPlayers>();
+        auto volume = std::make_unique<RecordingVolume>();
+        volume_ = volume.get();
+        players_->InstallOutputVolumeControl(std::move(volume));
+    }
+    void TearDown() override
+    {
+        players_.reset();
+        SoundTest::TearDown();
+    }
+
+    QMediaPlayer* Music() const { return players_->BGMMedia(); }
+
+    std::unique_ptr<SoundPlayers> players_;
+    RecordingVolume* volume_ = nullptr;
+};
+
+TEST_F(ApplySoundSettingsTest, FirstStartWritesTheDefaultsAndPlaysPieceOne)
+{
+    if (!HaveTones())
+        GTEST_SKIP() << "sox and lame make the test's mp3 files";
+    const std::string piece = Install(ShortTone(), "sound/nomal/00_BGM/nomal1.mp3");
+
+    ApplySoundSettings(true);
+
+    EXPECT_EQ(ReadBytes(SettingsFile()), "766F6C756D653D35266E6172726174696F6E3D312662676D3D31");
+    EXPECT_EQ(Engine.SoundVolume, 5);
+    EXPECT_EQ(Engine.NarrationVoice, 1);
+    EXPECT_EQ(Engine.MusicNumber, 1);
+    EXPECT_EQ(volume_->levels, std::vector<float>{0.5f});
+    EXPECT_EQ(Music()->source(), UrlOf(piece));
+    EXPECT_EQ(Music()->playbackState(), QMediaPlayer::PlayingState);
+    EXPECT_EQ(Engine.F_SOUNDPATH, Base() + "sound/nomal/01_man");
+}
+
+TEST_F(ApplySoundSettingsTest, AllOffMeansSilenceAndNoNarrationFolder)
+{
+    WriteSettingsText("volume=0&narration=0&bgm=0");
+
+    ApplySoundSettings(true);
+
+    EXPECT_EQ(volume_->levels, std::vector<float>{0.0f});
+    EXPECT_EQ(Engine.F_SOUNDPATH, "");
+    EXPECT_TRUE(Music()->source().isEmpty());
+    EXPECT_EQ(Music()->playbackState(), QMediaPlayer::StoppedState);
+
+    // Narration off: nothing to speak.
+    PlayNarration(NarrationPath("blackjack"));
+    EXPECT_TRUE(players_->NarrationMedia()->source().isEmpty());
+    EXPECT_TRUE(Engine.NarrationIdle);
+}
+
+TEST_F(ApplySoundSettingsTest, FieldsInAnotherOrderReadZero)
+{
+    WriteSettingsText("bgm=3&volume=2&narration=1");
+    Engine.SoundVolume = 6;
+    Engine.NarrationVoice = 2;
+    Engine.MusicNumber = 4;
+
+    ApplySoundSettings(true);
+
+    EXPECT_EQ(Engine.SoundVolume, 0);
+    EXPECT_EQ(Engine.NarrationVoice, 0);
+    EXPECT_EQ(Engine.MusicNumber, 0);
+    EXPECT_TRUE(Music()->source().isEmpty());
+}
+
+TEST_F(ApplySoundSettingsTest, VoiceAlreadyInTheFolderIsLeftAloneAndNoMusicWhenNotAsked)
+{
+    if (!HaveTones())
+        GTEST_SKIP() << "sox and lame make the test's mp3 files";
+    Install(ShortTone(), "sound/nomal/00_BGM/nomal2.mp3");
+    WriteSettingsText("volume=3&narration=1&bgm=2");
+    Engine.F_SOUNDPATH = Base() + "sound/nomal/02_women";
+
+    ApplySoundSettings(false);
+
+    EXPECT_EQ(Engine.F_SOUNDPATH, Base() + "sound/nomal/02_women");
+    EXPECT_EQ(Engine.MusicNumber, 2);
+    EXPECT_TRUE(Music()->source().isEmpty());
+    EXPECT_EQ(volume_->levels, std::vector<float>{0.3f});
+}
+
+TEST_F(ApplySoundSettingsTest, FileThatIsNotHexStopsEverything)
+{
+    WriteBytes(SettingsFile(), "volume=5&narration=1&bgm=1");
+    Engine.SoundVolume = 7;
+    Engine.NarrationVoice = 2;
+    Engine.MusicNumber = 4;
+
+    EXPECT_THROW(ApplySoundSettings(true), ConversionError);
+
+    EXPECT_EQ(Engine.SoundVolume, 7);
+    EXPECT_EQ(Engine.NarrationVoice, 2);
+    EXPECT_EQ(Engine.MusicNumber, 4);
+    EXPECT_TRUE(volume_->levels.empty());
+    EXPECT_EQ(Engine.F_SOUNDPATH, Base() + "sound/nomal");
+    EXPECT_EQ(ReadBytes(SettingsFile()), "volume=5&narration=1&bgm=1");
+}
+
+TEST_F(ApplySoundSettingsTest, WithoutVolumeControlTheRestIsStillDone)
+{
+    players_->InstallOutputVolumeControl(nullptr);
+    volume_ = nullptr;
+    ApplySoundSettings(false);
+    EXPECT_EQ(Engine.SoundVolume, 5);
+    EXPECT_TRUE(fs::exists(SettingsFile()));
+    EXPECT_EQ(Engine.F_SOUNDPATH, Base() + "sound/nomal/01_man");
+}
+
+} // namespace

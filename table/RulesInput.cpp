@@ -1,0 +1,181 @@
+#include "table/RulesInput.h"
+
+#include "engine/engine_state.h"
+
+#include "common/conversion_error.h"
+#include "common/eucsjis.h"
+#include "common/fileio.h"
+#include "common/hexcode.h"
+#include "common/strctrl.h"
+#include "common/textvalues.h"
+
+#include <charconv>
+
+namespace {
+
+// The leading decimal number of a text, or fallback when it does not begin with one.
+int LeadingNumber(std::string_view text, int fallback)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end != text.data() ? value : fallback;
+}
+
+} // namespace
+
+const std::vector<std::string>& DeckItems()
+{
+    static const std::vector<std::string> items = {"1", "2", "3", "4", "5", "6", "7", "8"};
+    return items;
+}
+
+const std::vector<std::string>& GameSpeedItems()
+{
+    static const std::vector<std::string> items = {
+        Utf8ToShiftJis("★　　　　　遅い"), Utf8ToShiftJis("★★"), Utf8ToShiftJis("★★★　　早い")};
+    return items;
+}
+
+const std::vector<std::string>& SplitItems()
+{
+    static const std::vector<std::string> items = {Utf8ToShiftJis("2ハンドまで"),
+                                                   Utf8ToShiftJis("3ハンドまで"),
+                                                   Utf8ToShiftJis("4ハンドまで")};
+    return items;
+}
+
+int GameSpeedFromItem(std::string_view item)
+{
+    const std::vector<std::string>& items = GameSpeedItems();
+    if (item == items[0])
+        return 300;
+    if (item == items[2])
+        return 25;
+    return 150;
+}
+
+int GameSpeedItemIndex(int gameSpeed)
+{
+    switch (gameSpeed) {
+    case 300:
+        return 0;
+    case 25:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+int SplitMaxFromItem(std::string_view item)
+{
+    const int end = PosFrom(1, item, SJIS("ハンドまで"));
+    if (end <= 1)
+        return 2;
+    return LeadingNumber(item.substr(0, static_cast<size_t>(end - 1)), 2);
+}
+
+int SplitMaxItemIndex(int splitMax)
+{
+    return splitMax >= 2 && splitMax <= 4 ? splitMax - 2 : 0;
+}
+
+int DecksFromItem(std::string_view item)
+{
+    return LeadingNumber(item, 6);
+}
+
+std::string BalanceBeforePoint(std::string_view balance)
+{
+    return std::string(balance.substr(0, balance.find('.')));
+}
+
+std::string BalanceForDisplay(std::string_view fileBalance)
+{
+    return ReplaceText(ReplaceText(fileBalance, ".00", ""), ".50", ".5");
+}
+
+std::string TrimBlanks(std::string_view text)
+{
+    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+const std::string& BalancePointMessage()
+{
+    return SJIS("残高に小数点を使う場合は.5のみ有効です");
+}
+
+const std::string& InvalidRulesInputMessage()
+{
+    return SJIS("入力値が不正です");
+}
+
+const std::string& ShuffleNeedsFairModeMessage()
+{
+    return SJIS("シャッフルなしに設定するには乱数モードを【完全確率モード】に設定してください");
+}
+
+const std::string& ShuffleTimingMessage()
+{
+    return SJIS("シャッフルタイミングは以下の通りです\r\n"
+                "1デック：総枚数の65％消化時にシャッフル\r\n"
+                "2デック：総枚数の75％消化時にシャッフル\r\n"
+                "3デック～8デック：総枚数の80％消化時にシャッフル");
+}
+
+const std::string& ShuffleEveryRoundForcedMessage()
+{
+    return SJIS("完全確率以外が選択されたため毎ゲームシャッフルに変更します。");
+}
+
+std::vector<std::string> CheckRulesInput(std::string_view balance, std::string_view minimum,
+                                         std::string_view maximum)
+{
+    std::vector<std::string> messages;
+    bool valid = CheckNumberText(balance, ".", 1, 1000000) == NumberValid;
+    // Half units are the only fraction the table pays out, so a point must end in ".5".
+    if (balance.find('.') != std::string_view::npos && !balance.ends_with(".5")) {
+        messages.push_back(BalancePointMessage());
+        valid = false;
+    }
+    if (CheckNumberText(minimum, "", 1, 10000) != NumberValid ||
+        CheckNumberText(maximum, "", 1, 10000) != NumberValid)
+        valid = false;
+    else if (LeadingNumber(maximum, 0) <= LeadingNumber(minimum, 0))
+        valid = false;
+    if (!valid)
+        messages.push_back(InvalidRulesInputMessage());
+    return messages;
+}
+
+std::optional<RuleSettings> ReadRulesForDialog()
+{
+    Engine.F_BALANCE.SetText(BalanceBeforePoint(Engine.F_BALANCE.Text()));
+
+    const std::string path = RulesFilePath();
+    if (!FileExists(path))
+        return std::nullopt;
+    RuleSettings rules;
+    try {
+        if (!ParseRulesText(HexDecode(ReadWholeFile(path)), rules))
+            return std::nullopt;
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+    ApplyRules(rules);
+    rules.balance = BalanceForDisplay(rules.balance);
+    Engine.F_BALANCE.SetText(rules.balance);
+    return rules;
+}
+
+void StoreConfirmedRules(const RuleSettings& rules)
+{
+    ApplyRules(rules);
+    WriteRulesFile(rules);
+}

@@ -1,0 +1,740 @@
+// Playing a round by hand: the deal, hit, stand, double down, split, surrender, the dealer's
+// turn and the settlement, with the card animations, waits, narration and banner.
+
+#include "table/TCorvellaMain.h"
+
+#include "table/ImageButton.h"
+#include "table/TableLayout.h"
+
+#include "engine/engine_state.h"
+#include "engine/round.h"
+#include "engine/shoe.h"
+#include "presentation/AnimateCard.h"
+#include "presentation/CounterChip.h"
+#include "presentation/PeekCorner.h"
+#include "presentation/sound/SoundPlayers.h"
+#include "presentation/sound/sound_settings.h"
+
+#include "common/eucsjis.h"
+#include "common/strctrl.h"
+#include "common/textvalues.h"
+#include "common/ui/Dialogs.h"
+#include "common/ui/QtText.h"
+#include "common/ui/WindowHelpers.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+
+#include <cmath>
+
+namespace {
+
+const QColor WinColour(255, 0, 0);
+const QColor LoseColour(0, 0, 255);
+const QColor TieColour(255, 0, 255);
+
+std::string CardFile(Card card)
+{
+    return BasePath() + "image/" + CardCode(card) + ".bmp";
+}
+
+std::string BackFile()
+{
+    return BasePath() + "image/card.bmp";
+}
+
+// Marks a handler as running for its whole length, so clicks meanwhile are ignored.
+class BusyScope
+{
+public:
+    explicit BusyScope(bool& busy) : busy_(busy), wasBusy_(busy) { busy_ = true; }
+    ~BusyScope() { busy_ = wasBusy_; }
+    bool AlreadyBusy() const { return wasBusy_; }
+
+private:
+    bool& busy_;
+    bool wasBusy_;
+};
+
+// "%.2f" with ".00" dropped and ".50" shortened to ".5" (15, 7.5).
+std::string ShortMoney(float value)
+{
+    return ReplaceText(ReplaceText(FormatMoney(value), ".00", ""), ".50", ".5");
+}
+
+} // namespace
+
+// ---- Display helpers ----
+
+void TCorvellaMain::ShowAction(ActionIndex action, bool shown)
+{
+    const Action& a = actions_[static_cast<size_t>(action)];
+    a.image->setVisible(shown);
+    a.label1->setVisible(shown);
+    a.label2->setVisible(shown);
+}
+
+void TCorvellaMain::SetDealLabels(bool rebetDeal)
+{
+    QLabel* label1 = actions_[Deal].label1;
+    QFont font = label1->font();
+    font.setPointSize(rebetDeal ? 8 : 9);
+    label1->setFont(font);
+    label1->setText(rebetDeal ? QStringLiteral("再ベットディール") : QStringLiteral("ディール"));
+    actions_[Deal].label2->setText(rebetDeal ? QStringLiteral("REBETS DEAL")
+                                             : QStringLiteral("DEAL"));
+}
+
+void TCorvellaMain::SetTableEnabled(bool enabled)
+{
+    busy_ = !enabled;
+}
+
+void TCorvellaMain::ShowMoney()
+{
+    Label9_->setText(ToQt(FormatMoney(Engine.F_BALANCE.Value())));
+    Label10_->setText(ToQt(Engine.F_REPAYMENT.Text()));
+    Label11_->setText(ToQt(Engine.F_BETSTOTAL.Text()));
+}
+
+void TCorvellaMain::ClearTable()
+{
+    for (QLabel* total : playerTotals_) {
+        total->clear();
+        total->hide();
+    }
+    DCardTotal_->clear();
+    DCardTotal_->hide();
+    Telop_->clear();
+    bannerShown_ = false;
+    Label10_->setText(QStringLiteral("0.00"));
+    for (auto& hand : playerCards_)
+        for (QLabel* card : hand) {
+            card->clear();
+            card->hide();
+        }
+    for (QLabel* card : dealerCards_) {
+        card->clear();
+        card->hide();
+    }
+    for (QLabel* card : doubledCards_) {
+        card->clear();
+        card->hide();
+    }
+    for (int sheet = 1; sheet <= 4; ++sheet) {
+        ShowChipStack(winChips_[static_cast<size_t>(sheet - 1)], 0);
+        if (sheet > 1)
+            ShowChipStack(betChips_[static_cast<size_t>(sheet - 1)], 0);
+    }
+}
+
+void TCorvellaMain::ResetRecordDisplay()
+{
+    Label13_->setText(QStringLiteral("0戦 0勝(0%) 0敗(0%) 0分(0%) ペイアウト：0%"));
+    Label15_->setText(QStringLiteral("ラウンド%1").arg(Engine.F_ExecNo));
+}
+
+void TCorvellaMain::ShowStatistics()
+{
+    Label13_->setText(ToQt(Engine.F_ALLHISTORY));
+}
+
+void TCorvellaMain::EnterRoundMode()
+{
+    Panel2_->setEnabled(false);
+    AutoGroup_->setEnabled(false);
+    for (ImageButton* chip : chipImages_)
+        chip->setEnabled(false);
+    SetDealLabels(true);
+    for (const ActionIndex action : {Deal, Rebet, BetClear, Split})
+        ShowAction(action, false);
+    for (const ActionIndex action : {Hit, Stand, Double})
+        ShowAction(action, true);
+    ShowAction(Surrender, Engine.F_SURRENDER != 0);
+    Image1_->hide();
+    Image2_->hide();
+    Image4_->hide();
+    HidePanels();
+    if (autoGroupOpen_)
+        Image4Click();
+    Image3_->setEnabled(false);
+    Engine.F_PLAYMODE = 1;
+}
+
+void TCorvellaMain::LeaveRoundMode()
+{
+    Panel2_->setEnabled(true);
+    AutoGroup_->setEnabled(true);
+    for (ImageButton* chip : chipImages_)
+        chip->setEnabled(true);
+    for (int i = 0; i < ActionCount; ++i)
+        ShowAction(static_cast<ActionIndex>(i), i == Deal || i == Rebet);
+    Image1_->show();
+    Image2_->show();
+    Image4_->show();
+    Image3_->setEnabled(true);
+    StopFlashing();
+    Engine.F_PLAYMODE = 0;
+}
+
+void TCorvellaMain::ShowBanner(const std::string& text, const QColor& colour)
+{
+    Telop_->setText(ToQt(text));
+    Telop_->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    Telop_->show();
+    Telop_->raise();
+    bannerShown_ = true;
+}
+
+// ---- Cards ----
+
+QLabel* TCorvellaMain::CardImage(int sheet, int slot) const
+{
+    if (slot < 0 || slot >= 9)
+        return nullptr;
+    if (sheet == Dealer)
+        return dealerCards_[static_cast<size_t>(slot)];
+    return playerCards_[static_cast<size_t>(sheet - 1)][static_cast<size_t>(slot)];
+}
+
+void TCorvellaMain::ShowCard(QLabel* image, Card card, bool faceUp)
+{
+    image->setPixmap(QPixmap(ToQt(faceUp ? CardFile(card) : BackFile())));
+    image->show();
+    image->raise();
+}
+
+void TCorvellaMain::DealCard(QLabel* image, Card card, bool faceUp)
+{
+    if (image == nullptr)
+        return;
+    const QRect target = image->geometry();
+    image->setPixmap(QPixmap(ToQt(BackFile())));
+    image->raise();
+    SlideCard(image, TableLayout::ShoeMouth.x(), TableLayout::ShoeMouth.y(), target.top(),
+              target.left());
+    if (faceUp)
+        FlipCardImage(image, CardFile(card), BackFile(), false);
+    ShowCard(image, card, faceUp);
+}
+
+void TCorvellaMain::TurnHoleCard()
+{
+    CountCard(Engine.F_DCARDTBL.CardAt(1));
+    QLabel* hole = dealerCards_[1];
+    FlipCardImage(hole, CardFile(Engine.F_DCARDTBL.CardAt(1)), BackFile(), false);
+    ShowCard(hole, Engine.F_DCARDTBL.CardAt(1), true);
+}
+
+void TCorvellaMain::ShowTotal(int sheet)
+{
+    QLabel* label = playerTotals_[static_cast<size_t>(sheet - 1)];
+    label->setText(ToQt(Engine.SheetTotal(sheet).Text()));
+    label->show();
+    label->raise();
+}
+
+void TCorvellaMain::ShowDealerTotal()
+{
+    DCardTotal_->setText(ToQt(Engine.F_DTOTALNO.Text()));
+    DCardTotal_->show();
+}
+
+// ---- Narration ----
+
+int TCorvellaMain::NarrationVoice() const
+{
+    return Engine.F_SOUNDPATH.empty() ? 0 : Engine.NarrationVoice;
+}
+
+void TCorvellaMain::Narrate(const std::string& name)
+{
+    PlayNarration(NarrationPath(name));
+}
+
+void TCorvellaMain::NarrateTotal(const Total& total, bool twentyOneIsBlackjack)
+{
+    PlayNarration(TotalNarrationPath(total, twentyOneIsBlackjack));
+}
+
+void TCorvellaMain::NarrateResult(const std::string& judge)
+{
+    PlayNarration(ResultNarrationPath(judge));
+}
+
+// ---- The deal ----
+
+void TCorvellaMain::ActionDealIMGClick()
+{
+    if (Engine.F_PLAYMODE != 0 || busy_)
+        return;
+    BusyScope busy(busy_);
+    EngineState& e = Engine;
+    if (bannerShown_ && e.F_BEFPLAYMODE != 2) {
+        Label11_->setText(QStringLiteral("0.00"));
+        busy_ = false;
+        ActionRebetIMGClick();
+        busy_ = true;
+        Narrate("chip");
+        Wait(1000);
+        Label9_->setText(ToQt(FormatMoney(ShownBalance())));
+    }
+    if (StakeLabelValue() <= 0.0f || e.F_BEFPLAYMODE == 2) {
+        MessageBoxCentered(this, SJIS("ベット額が0です"), QMessageBox::Information,
+                           QMessageBox::Ok);
+        return;
+    }
+
+    e.F_PLAYMODE = 1;
+    e.F_BEFPLAYMODE = 1;
+    const float stakeShown = StakeLabelValue();
+    ClearTable();
+    ShowChipStack(betChips_[0], stakeShown);
+    MoveStakeIntoRound();
+    e.F_SHEET1BET.SetText(e.F_BETSTOTAL.Text());
+
+    std::vector<std::string> messages;
+    if (e.F_SHUFFLE == 1) {
+        if (NeedsReshuffle(messages)) {
+            MessageBoxCentered(this, SJIS("デック規定枚数を消化したためカードシャッフルを行います"),
+                               QMessageBox::Information, QMessageBox::Ok);
+            e.F_CARDTBL.clear();
+        }
+    } else {
+        e.F_CARDTBL.clear();
+    }
+
+    Narrate("nomore");
+    Wait(1000);
+    EnterRoundMode();
+    for (const ActionIndex action : {Hit, Stand, Double, Surrender, Split})
+        ShowAction(action, false);
+    StopFlashing();
+
+    ++e.F_ExecNo;
+    Label15_->setText(QStringLiteral("ラウンド%1").arg(e.F_ExecNo));
+    if (e.F_CARDTBL.empty()) {
+        BuildShoe();
+        ResetCounts();
+    }
+    ResetHands();
+    DealRound();
+
+    const int speed = e.GameSpeed;
+    const Card p1 = e.F_P1CARDTBL.CardAt(0);
+    const Card up = e.F_DCARDTBL.CardAt(0);
+    const Card p2 = e.F_P1CARDTBL.CardAt(1);
+    const Card hole = e.F_DCARDTBL.CardAt(1);
+    ShowMoney();
+
+    DealCard(CardImage(1, 0), p1, true);
+    e.F_PTOTALNO = AddCardToTotal(Total{}, CardValue(p1));
+    ShowTotal(1);
+    Wait(speed);
+    DealCard(CardImage(Dealer, 0), up, true);
+    e.F_DTOTALNO = AddCardToTotal(Total{}, CardValue(up));
+    ShowDealerTotal();
+    Wait(speed);
+    DealCard(CardImage(1, 1), p2, true);
+    e.F_SPLITFLG = p1.Rank() == p2.Rank() && e.F_HANDTOTAL < e.F_SPLIT_MAX;
+    e.F_PTOTALNO = TwoCardTotal(CardValue(p1), CardValue(p2));
+    ShowTotal(1);
+    Wait(speed);
+    DealCard(CardImage(Dealer, 1), hole, false);
+    e.F_DTOTALNO = TwoCardTotal(CardValue(up), CardValue(hole));
+    CountCard(p1);
+    CountCard(p2);
+    CountCard(up);
+    Wait(speed);
+    if (!(e.F_DTOTALNO == Total{21, 0} && e.F_SURRENDER != 1))
+        NarrateTotal(e.F_PTOTALNO, true);
+
+    CheckBlackjack();
+    if (e.F_SURRENDER != 1 && (CardValue(up) == AceValue || CardValue(up) == 10)) {
+        Wait(500);
+        PeekCorner(dealerCards_[1], 100, false, 32, true);
+    }
+
+    if (!e.F_WINJUDGE.empty()) {
+        // A blackjack ends the round at once.
+        TurnHoleCard();
+        e.F_DTOTALNO = e.F_DTOTALNO.Closed();
+        if (NarrationVoice() != 0) {
+            if (e.F_WINJUDGE != "P,BJ")
+                NarrateTotal(e.F_DTOTALNO, true);
+            Wait(NarrationVoice() == 3 ? 1500 : 1000);
+            NarrateResult(e.F_WINJUDGE);
+        }
+        ShowDealerTotal();
+        const std::string banner = SettleBlackjack();
+        switch (e.F_WINJUDGE[0]) {
+        case 'P':
+            ShowBanner(banner, WinColour);
+            ShowChipStack(winChips_[0], 1.5f * e.F_BETSTOTAL.Value());
+            ++e.F_PWIN;
+            break;
+        case 'D':
+            ShowBanner(banner, LoseColour);
+            e.F_SHEET1BET.Set(0.0f);
+            ShowChipStack(betChips_[0], 0);
+            ++e.F_DWIN;
+            break;
+        default:
+            ShowBanner(banner, TieColour);
+            ++e.F_TIE;
+            break;
+        }
+        ShowMoney();
+        RecordRound(e.F_WINJUDGE);
+        LeaveRoundMode();
+        SetDealLabels(true);
+        return;
+    }
+
+    ShowAction(Surrender, e.F_SURRENDER != 0);
+    ShowAction(Double, true);
+    ShowAction(Hit, true);
+    ShowAction(Stand, true);
+    ShowAction(Split, e.F_SPLITFLG);
+    StartFlashing();
+    SetDealLabels(true);
+}
+
+// The round's history, run totals and statistics line, without the streak counters (table
+// play does not keep them).
+void TCorvellaMain::RecordRound(const std::string& judge)
+{
+    EngineState& e = Engine;
+    e.F_HISTORY = judge;
+    for (const int count : {e.F_PWIN, e.F_DWIN, e.F_TIE}) {
+        e.F_HISTORY += ',';
+        AppendDecimal(e.F_HISTORY, count);
+    }
+    e.F_TOTALIN += e.F_BETSTOTAL.Value();
+    e.F_TOTALOUT += e.F_REPAYMENT.Value();
+    float payout = 0.0f;
+    FormatRecordLine(e.F_PWIN + e.F_DWIN + e.F_TIE, e.F_PWIN, e.F_DWIN, e.F_TIE, e.F_TOTALIN,
+                     e.F_TOTALOUT, payout, e.F_ALLHISTORY);
+    e.F_PAYOUT = payout;
+    ShowStatistics();
+}
+
+// ---- Hit, stand, double, split, surrender ----
+
+void TCorvellaMain::ActionHitIMGClick()
+{
+    if (Engine.F_PLAYMODE != 1 || busy_)
+        return;
+    BusyScope busy(busy_);
+    EngineState& e = Engine;
+    const int sheet = e.F_PLAYERSHEETNO;
+    StopFlashing();
+    for (const ActionIndex action : {Split, Double, Surrender})
+        ShowAction(action, false);
+
+    const int slot = e.SheetIndex(sheet);
+    DrawCard(sheet);
+    DealCard(CardImage(sheet, slot), e.SheetCards(sheet).CardAt(slot), true);
+    NarrateTotal(e.SheetTotal(sheet), false);
+    ShowTotal(sheet);
+    Wait(e.GameSpeed);
+
+    const int t = e.SheetTotal(sheet).Final();
+    if (t == 21) {
+        Wait(NarrationVoice() == 3 ? 2000 : 1000);
+        StandActiveHand();
+    } else if (t < 21) {
+        if (e.SheetIndex(sheet) >= 9)
+            StandActiveHand();
+        else
+            StartFlashing();
+    } else if (e.F_HANDTOTAL == 1) {
+        BustSingleHand(NarrationVoice() == 3 ? 2000 : 1000);
+    } else {
+        StandActiveHand();
+    }
+}
+
+void TCorvellaMain::BustSingleHand(int narrationWait)
+{
+    EngineState& e = Engine;
+    ShowBanner("YOU LOSE", LoseColour);
+    e.F_WINJUDGE = "D," + e.F_DTOTALNO.Text();
+    if (NarrationVoice() != 0) {
+        Wait(narrationWait);
+        NarrateResult(e.F_WINJUDGE);
+    }
+    e.F_REPAYMENTPLUS.Set(e.F_REPAYMENTPLUS.Value() - e.F_SHEET1BET.Value());
+    e.ResultCode = 1;
+    ++e.F_DWIN;
+    RecordRound("B,BURST");
+    LeaveRoundMode();
+    TurnHoleCard();
+    ShowDealerTotal();
+    e.F_SHEET1BET.Set(0.0f);
+    ShowChipStack(betChips_[0], 0);
+    ShowMoney();
+}
+
+void TCorvellaMain::ActionStandIMGClick()
+{
+    if (Engine.F_PLAYMODE != 1 || busy_)
+        return;
+    BusyScope busy(busy_);
+    StandActiveHand();
+}
+
+// Closes the active hand and moves on; true when the round has ended.
+bool TCorvellaMain::StandActiveHand()
+{
+    EngineState& e = Engine;
+    StopFlashing();
+    const int sheet = e.F_PLAYERSHEETNO;
+    const bool playerDone = EndHand(false);
+    ShowTotal(sheet);
+    if (!playerDone) {
+        OfferActionsForSheet(e.F_PLAYERSHEETNO);
+        NarrateTotal(e.SheetTotal(e.F_PLAYERSHEETNO), false);
+        StartFlashing();
+        return false;
+    }
+    PlayDealerAndSettle();
+    return true;
+}
+
+void TCorvellaMain::OfferActionsForSheet(int sheet)
+{
+    EngineState& e = Engine;
+    ShowAction(Double, e.F_SPLIT_DAS_FLG);
+    ShowAction(Hit, true);
+    ShowAction(Stand, true);
+    CanSplit(sheet);
+    ShowAction(Split, e.F_SPLITFLG);
+    ShowAction(Surrender, false);
+}
+
+void TCorvellaMain::PlayDealerAndSettle()
+{
+    EngineState& e = Engine;
+    for (const ActionIndex action : {Surrender, Double, Split})
+        ShowAction(action, false);
+    Telop_->hide();
+    const bool voice3 = NarrationVoice() == 3;
+
+    // The dealer turns the hole card and draws to 17 unless every hand is over 21.
+    TurnHoleCard();
+    e.F_DTOTALNO =
+        TwoCardTotal(CardValue(e.F_DCARDTBL.CardAt(0)), CardValue(e.F_DCARDTBL.CardAt(1)));
+    bool allOver = true;
+    for (int sheet = 1; sheet <= e.F_HANDTOTAL; ++sheet)
+        if (e.SheetTotal(sheet).Final() <= 21)
+            allOver = false;
+    if (e.F_DTOTALNO.Final() > 16)
+        e.F_DTOTALNO = e.F_DTOTALNO.Closed();
+    int firstWait = voice3 ? 1900 : 700;
+    if (e.F_DTOTALNO.Final() <= 16 && !allOver) {
+        Wait(e.GameSpeed);
+        while (e.F_DTOTALNO.Final() <= 16 && e.F_DCARDIDX < 9) {
+            const int slot = e.F_DCARDIDX;
+            DrawCard(Dealer);
+            DealCard(CardImage(Dealer, slot), e.F_DCARDTBL.CardAt(slot), true);
+            ShowDealerTotal();
+            Wait(e.GameSpeed);
+        }
+        e.F_DTOTALNO = e.F_DTOTALNO.Closed();
+        firstWait = voice3 ? 2300 : 1300;
+    }
+    NarrateTotal(e.F_DTOTALNO, true);
+    ShowDealerTotal();
+
+    for (int sheet = 1; sheet <= e.F_HANDTOTAL; ++sheet) {
+        if (IsSheetFinished(sheet) &&
+            e.SheetCards(sheet).MarkerAt(e.SheetIndex(sheet)) == HandMarker::Surrender)
+            continue;
+        SettleSheetOnTable(sheet, sheet == 1 ? firstWait : (voice3 ? 2300 : 1300));
+        if (e.F_HANDTOTAL > 1)
+            Wait(e.GameSpeed);
+    }
+    FinishRound();
+}
+
+void TCorvellaMain::SettleSheetOnTable(int sheet, int narrationWait)
+{
+    EngineState& e = Engine;
+    const float stake = e.SheetBet(sheet).Value();
+    const std::string banner = SettleSheet(sheet);
+    if (NarrationVoice() != 0) {
+        Wait(narrationWait);
+        NarrateResult(e.F_WINJUDGE);
+    }
+    switch (e.ResultCode) {
+    case 0:
+        ShowBanner(banner, WinColour);
+        ShowChipStack(winChips_[static_cast<size_t>(sheet - 1)], std::trunc(stake));
+        break;
+    case 1:
+        ShowBanner(banner, LoseColour);
+        e.SheetBet(sheet).Set(0.0f);
+        ShowChipStack(betChips_[static_cast<size_t>(sheet - 1)], 0);
+        break;
+    default:
+        ShowBanner(banner, TieColour);
+        break;
+    }
+}
+
+void TCorvellaMain::FinishRound()
+{
+    EngineState& e = Engine;
+    const float bets = e.F_BETSTOTAL.Value();
+    const float repaid = e.F_REPAYMENT.Value();
+    if (bets < repaid) {
+        ShowBanner("YOU WIN!!", WinColour);
+        ++e.F_PWIN;
+    } else if (bets > repaid) {
+        ShowBanner("YOU LOSE", LoseColour);
+        ++e.F_DWIN;
+    } else {
+        ShowBanner("DRAW", TieColour);
+        ++e.F_TIE;
+    }
+    ShowMoney();
+    RecordRound(e.F_WINJUDGE);
+    LeaveRoundMode();
+}
+
+void TCorvellaMain::ActionDoubleIMGClick()
+{
+    if (Engine.F_PLAYMODE != 1 || busy_)
+        return;
+    BusyScope busy(busy_);
+    EngineState& e = Engine;
+    const int sheet = e.F_PLAYERSHEETNO;
+    if (e.SheetBet(sheet).Value() > e.F_BALANCE.Value()) {
+        MessageBoxCentered(this, SJIS("残高が足りません"), QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    StopFlashing();
+    for (const ActionIndex action : {Surrender, Double, Split})
+        ShowAction(action, false);
+    DoubleHand();
+    ShowMoney();
+    ShowChipStack(betChips_[static_cast<size_t>(sheet - 1)], e.SheetBet(sheet).Value());
+    Wait(e.GameSpeed);
+
+    const int slot = e.SheetIndex(sheet);
+    DrawCard(sheet);
+    const Card card = e.SheetCards(sheet).CardAt(slot);
+    QLabel* sideways = doubledCards_[static_cast<size_t>(sheet - 1)];
+    sideways->setPixmap(QPixmap::fromImage(RotateBitmapLeft(QImage(ToQt(CardFile(card))))));
+    sideways->show();
+    sideways->raise();
+    Total shown = e.SheetTotal(sheet);
+    if (shown.IsSoft() && shown.high > 16)
+        shown = shown.Closed();
+    e.SheetTotal(sheet) = shown;
+    NarrateTotal(shown, false);
+    ShowTotal(sheet);
+
+    if (shown.Final() < 22) {
+        Wait(NarrationVoice() == 3 ? 1900 : 700);
+        StandActiveHand();
+    } else if (e.F_HANDTOTAL == 1) {
+        BustSingleHand(NarrationVoice() == 3 ? 900 : 400);
+    } else {
+        StandActiveHand();
+    }
+}
+
+void TCorvellaMain::ActionSplitIMGClick()
+{
+    if (Engine.F_PLAYMODE != 1 || busy_)
+        return;
+    BusyScope busy(busy_);
+    EngineState& e = Engine;
+    const int from = e.F_PLAYERSHEETNO;
+    if (e.SheetBet(from).Value() > e.F_BALANCE.Value()) {
+        MessageBoxCentered(this, SJIS("残高が足りません"), QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    StopFlashing();
+    const int newSheet = e.F_HANDTOTAL + 1;
+    const bool aces = e.SheetCards(from).CardAt(0).Rank() == 1;
+    SplitHand(newSheet);
+    ShowMoney();
+    ShowChipStack(betChips_[static_cast<size_t>(newSheet - 1)], e.SheetBet(newSheet).Value());
+
+    // The second card moves over to the new hand, then each hand gets its second card.
+    QLabel* moved = CardImage(from, 1);
+    moved->clear();
+    moved->hide();
+    ShowCard(CardImage(newSheet, 0), e.SheetCards(newSheet).CardAt(0), true);
+    playerTotals_[static_cast<size_t>(from - 1)]->setText(
+        ToQt(AddCardToTotal(Total{}, CardValue(e.SheetCards(from).CardAt(0))).Text()));
+    playerTotals_[static_cast<size_t>(newSheet - 1)]->setText(
+        ToQt(AddCardToTotal(Total{}, CardValue(e.SheetCards(newSheet).CardAt(0))).Text()));
+    playerTotals_[static_cast<size_t>(from - 1)]->show();
+    playerTotals_[static_cast<size_t>(newSheet - 1)]->show();
+    Wait(e.GameSpeed);
+    DealCard(CardImage(newSheet, 1), e.SheetCards(newSheet).CardAt(1), true);
+    ShowTotal(newSheet);
+    NarrateTotal(e.SheetTotal(newSheet), false);
+    Wait(e.GameSpeed);
+    DealCard(CardImage(from, 1), e.SheetCards(from).CardAt(1), true);
+    ShowTotal(from);
+    Wait(e.GameSpeed);
+    CanSplit(newSheet);
+
+    if (!aces || (e.F_SPLIT_ACE_RESPLIT && e.F_HANDTOTAL < e.F_SPLIT_MAX)) {
+        ShowAction(Split, e.F_SPLITFLG);
+        ShowAction(Double, e.F_SPLIT_DAS_FLG);
+        ShowAction(Surrender, false);
+        StartFlashing();
+        return;
+    }
+    StandAllHands();
+}
+
+void TCorvellaMain::StandAllHands()
+{
+    while (true) {
+        const bool ended = StandActiveHand();
+        if (ended)
+            return;
+        StopFlashing();
+        Wait(1200);
+    }
+}
+
+void TCorvellaMain::ActionsurrenderIMGClick()
+{
+    if (Engine.F_PLAYMODE != 1 || busy_)
+        return;
+    BusyScope busy(busy_);
+    EngineState& e = Engine;
+    StopFlashing();
+    e.F_PTOTALNO = e.F_PTOTALNO.Closed();
+    ShowTotal(1);
+    e.F_P1CARDTBL.SetMarker(e.F_P1CARDIDX, HandMarker::Surrender);
+
+    const float refund = e.F_SHEET1BET.Value() / 2.0f;
+    Label10_->setText(ToQt(ShortMoney(refund)));
+    e.F_REPAYMENT.Set(e.F_REPAYMENT.Value() + refund);
+    e.F_BALANCE.Set(e.F_BALANCE.Value() + refund);
+    e.F_SHEET1BET.Set(0.0f);
+    ShowChipStack(betChips_[0], 0);
+    ShowChipStack(winChips_[0], refund);
+    Label9_->setText(ToQt(FormatMoney(e.F_BALANCE.Value())));
+    Label11_->setText(ToQt(e.F_BETSTOTAL.Text()));
+    Wait(e.GameSpeed);
+
+    e.F_WINJUDGE = "D,SURRENDER";
+    ShowBanner("SURRENDER", palette().color(QPalette::Highlight));
+    NarrateResult("SURRENDER");
+    TurnHoleCard();
+    ShowDealerTotal();
+    ++e.F_DWIN;
+    RecordRound("D,SURRENDER");
+    LeaveRoundMode();
+}

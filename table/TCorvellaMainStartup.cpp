@@ -1,0 +1,258 @@
+// The main window's first display, closing, timers, waiting and the buttons that open panels
+// and other windows.
+
+#include "table/TCorvellaMain.h"
+
+#include "table/AppSettings.h"
+#include "table/ImageButton.h"
+#include "table/StartupFiles.h"
+#include "table/TRuleDlgForm.h"
+#include "table/TableLayout.h"
+
+#include "engine/engine_state.h"
+#include "engine/rules.h"
+#include "presentation/Screenshot.h"
+#include "presentation/SelectChipImage.h"
+#include "presentation/sound/SoundPlayers.h"
+
+#include "common/UnitTaskList.h"
+#include "common/eucsjis.h"
+#include "common/ui/Dialogs.h"
+#include "common/ui/QtText.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+bool instantWaits = false;
+
+// A sound settings file that is no hexadecimal text leaves the sound as it was.
+void ApplySoundSettingsQuietly(bool playMusic)
+{
+    try {
+        ApplySoundSettings(playMusic);
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+void TCorvellaMain::SetInstantWaits(bool instant)
+{
+    instantWaits = instant;
+}
+
+void TCorvellaMain::Wait(int ms)
+{
+    if (instantWaits || ms <= 0) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    QEventLoop loop;
+    WaitTimer_->setInterval(ms);
+    const auto connection = connect(WaitTimer_, &QTimer::timeout, &loop, &QEventLoop::quit);
+    WaitTimer_->start();
+    loop.exec();
+    disconnect(connection);
+}
+
+void TCorvellaMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The first display's work runs once the window is on the screen.
+    if (!firstPaint_) {
+        firstPaint_ = true;
+        QTimer::singleShot(0, this, &TCorvellaMain::FormPaintOnce);
+    }
+}
+
+void TCorvellaMain::FormPaintOnce()
+{
+    const std::vector<std::string> missing = MissingStartupFiles();
+    if (!missing.empty()) {
+        startupSucceeded_ = false;
+        MessageBoxCentered(this, MissingFilesMessage(AppSettings::Load().downloadPage),
+                           QMessageBox::Critical, QMessageBox::Ok);
+        close();
+        return;
+    }
+
+    ApplySoundSettingsQuietly(true);
+    const RulesLoad rules = LoadRules();
+    if (rules != RulesLoad::Loaded) {
+        MessageBoxCentered(
+            this, rules == RulesLoad::Missing ? RulesMissingMessage() : RulesInvalidMessage(),
+            QMessageBox::Warning, QMessageBox::Ok);
+        ShowRulesDialog(this, true);
+        LoadRules();
+    }
+    Label4_->setText(QString::number(Engine.F_MINIMUM));
+    Label5_->setText(QString::number(Engine.F_MAXIMUM));
+    Label9_->setText(ToQt(FormatMoney(Engine.F_BALANCE.Value())));
+    ResetRecordDisplay();
+    Engine.F_CHIPRATE = 1;
+    SelectChipImage(chipImages_[0]);
+}
+
+void TCorvellaMain::closeEvent(QCloseEvent* event)
+{
+    // A round or a run in progress keeps the window: their handlers are still running.
+    if (Engine.F_PLAYMODE != 0 && startupSucceeded_) {
+        if (Engine.F_PLAYMODE == 2)
+            Engine.CancelRequested = true;
+        event->ignore();
+        return;
+    }
+    if (startupSucceeded_) {
+        SaveRulesOnClose();
+        ClearEngineState();
+    }
+    RequestMusicStop();
+    event->accept();
+}
+
+void TCorvellaMain::Timer1Timer()
+{
+    const int sheet = Engine.F_PLAYERSHEETNO;
+    if (sheet < 1 || sheet > 4)
+        return;
+    QLabel* total = playerTotals_[static_cast<size_t>(sheet - 1)];
+    flashOn_ = !flashOn_;
+    total->setStyleSheet(flashOn_ ? QStringLiteral("color: red; background-color: rgba(0,0,0,110);"
+                                                   " border-radius: 4px; padding: 0 4px;")
+                                  : QStringLiteral("color: white; background-color: "
+                                                   "rgba(0,0,0,110); border-radius: 4px; "
+                                                   "padding: 0 4px;"));
+}
+
+void TCorvellaMain::StartFlashing()
+{
+    flashOn_ = false;
+    Timer1_->start();
+}
+
+void TCorvellaMain::StopFlashing()
+{
+    Timer1_->stop();
+    for (QLabel* total : playerTotals_)
+        total->setStyleSheet(QStringLiteral("color: white; background-color: rgba(0,0,0,110);"
+                                            " border-radius: 4px; padding: 0 4px;"));
+}
+
+void TCorvellaMain::HidePanels()
+{
+    SettingPanel_->hide();
+    ViewPanel_->hide();
+}
+
+void TCorvellaMain::Image1Click()
+{
+    ViewPanel_->hide();
+    SettingPanel_->setVisible(!SettingPanel_->isVisible());
+    SettingPanel_->raise();
+}
+
+void TCorvellaMain::Image2Click()
+{
+    SettingPanel_->hide();
+    ViewPanel_->setVisible(!ViewPanel_->isVisible());
+    ViewPanel_->raise();
+}
+
+void TCorvellaMain::Image3Click()
+{
+    HidePanels();
+}
+
+void TCorvellaMain::Image4Click()
+{
+    using namespace TableLayout;
+    Image4_->setEnabled(false);
+    const bool opening = !autoGroupOpen_;
+    if (opening)
+        AutoGroup_->show();
+    const int from = opening ? FoldedHeight : UnfoldedHeight;
+    const int to = opening ? UnfoldedHeight : FoldedHeight;
+    const int step = opening ? 1 : -1;
+    for (int h = from + step; h != to + step; h += step) {
+        setFixedHeight(h);
+        if (!instantWaits)
+            QCoreApplication::processEvents();
+    }
+    if (!opening)
+        AutoGroup_->hide();
+    autoGroupOpen_ = opening;
+    Image4_->setEnabled(true);
+}
+
+void TCorvellaMain::Image5Click()
+{
+    SaveScreenshot(this);
+}
+
+void TCorvellaMain::BtnManualViewClick()
+{
+    HidePanels();
+    if (Engine.F_PLAYMODE == 1)
+        return;
+    std::string message;
+    if (OpenDocument(BasePath() + "Manual.pdf", message) != 0)
+        MessageBoxCentered(this, message, QMessageBox::Warning, QMessageBox::Ok);
+}
+
+void TCorvellaMain::KeijibanIMGClick()
+{
+    if (Engine.F_PLAYMODE == 1)
+        return;
+    const AppSettings settings = AppSettings::Load();
+    MessageBoxCentered(
+        this, SJIS("パスワードは") + "\r\n" + settings.boardPassword + "\r\n" + SJIS("です"),
+        QMessageBox::Information, QMessageBox::Ok);
+}
+
+void TCorvellaMain::CountingSetBtnClick()
+{
+    HidePanels();
+    if (Engine.F_SHUFFLE == 0) {
+        MessageBoxCentered(this,
+                           SJIS("カウントウインドウを表示するには【ルール設定】より\r\n"
+                                "乱数モードを【完全確率モード】に設定し\r\n"
+                                "毎ゲームシャッフルを【しない】に設定してください。"),
+                           QMessageBox::Information, QMessageBox::Ok);
+    }
+}
+
+void TCorvellaMain::RuleSettingBtnClick()
+{
+    HidePanels();
+    SaveRules();
+    if (ShowRulesDialog(this, false) != 0)
+        return;
+    RestartTableAfterRules();
+}
+
+void TCorvellaMain::RestartTableAfterRules()
+{
+    for (int i = 0; i < ActionCount; ++i)
+        ShowAction(static_cast<ActionIndex>(i), i == Deal);
+    ResetEngineState();
+    LoadRules();
+    ApplySoundSettingsQuietly(false);
+    Label4_->setText(QString::number(Engine.F_MINIMUM));
+    Label5_->setText(QString::number(Engine.F_MAXIMUM));
+    Label9_->setText(ToQt(FormatMoney(Engine.F_BALANCE.Value())));
+    ResetRecordDisplay();
+    ClearTable();
+    Label10_->setText(QStringLiteral("0.00"));
+    Label11_->setText(QStringLiteral("0.00"));
+    ShowChipStack(betChips_[0], 0);
+    SetDealLabels(false);
+    bannerShown_ = false;
+    SettingPanel_->hide();
+}
