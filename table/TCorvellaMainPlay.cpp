@@ -107,6 +107,7 @@ void TCorvellaMain::ClearTable()
     DCardTotal_->clear();
     DCardTotal_->hide();
     Telop_->clear();
+    Telop_->hide();
     bannerShown_ = false;
     Label10_->setText(QStringLiteral("0.00"));
     for (auto& hand : playerCards_)
@@ -181,7 +182,10 @@ void TCorvellaMain::LeaveRoundMode()
 void TCorvellaMain::ShowBanner(const std::string& text, const QColor& colour)
 {
     Telop_->setText(ToQt(text));
-    Telop_->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    // On a light plate, so the banner reads over the table's printing.
+    Telop_->setStyleSheet(QStringLiteral("color: %1; background-color: rgba(255, 255, 255, 215);"
+                                         " border-radius: 10px;")
+                              .arg(colour.name()));
     Telop_->show();
     Telop_->raise();
     bannerShown_ = true;

@@ -27,7 +27,7 @@ inline constexpr QPoint ShoeMouth(640, 56);
 // The dealer's hand and total.
 inline constexpr QPoint DealerCards(330, 42);
 inline constexpr QRect DealerTotal(230, 70, 90, 24);
-inline constexpr QRect Banner(150, 150, 505, 44);
+inline constexpr QRect Banner(252, 150, 300, 44);
 
 // Seats 1..4 from left to right: the centre of each seat's column.
 constexpr int SeatCentre(int sheet)
