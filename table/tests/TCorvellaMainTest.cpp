@@ -10,6 +10,7 @@
 
 #include "common/eucsjis.h"
 #include "common/fileio.h"
+#include "common/hexcode.h"
 #include "common/ui/DialogScript.h"
 
 #include <QApplication>
@@ -249,6 +250,49 @@ TEST_F(MainWindowTest, EarlySurrenderAgainstADealerBlackjack)
     EXPECT_EQ(Text("Label10"), QStringLiteral("25"));
     EXPECT_EQ(Text("Label9"), QStringLiteral("4975.00"));
     EXPECT_EQ(Engine.F_HISTORY, "D,SURRENDER,0,1,0");
+}
+
+TEST_F(MainWindowTest, DoublingASoftSeventeenToTwentyOneStands)
+{
+    Open();
+    Bet(25);
+    // A-6 against 10-7; the double takes a 4: 21, and the hand stands on it.
+    StackShoe({"H1", "S10", "D6", "C7", "C4"});
+    window_->ActionDealIMGClick();
+    ASSERT_EQ(Engine.F_PLAYMODE, 1);
+    window_->ActionDoubleIMGClick();
+    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_TRUE(Find("P1CardDIMG")->isVisible());
+    EXPECT_EQ(Text("PCardTotal1"), QStringLiteral("21"));
+    EXPECT_EQ(Text("Telop"), QStringLiteral("YOU WIN!!"));
+    EXPECT_EQ(Text("Label11"), QStringLiteral("50.00"));
+    EXPECT_EQ(Text("Label9"), QStringLiteral("5050.00"));
+}
+
+TEST_F(MainWindowTest, HittingToTwentyOneStandsByItself)
+{
+    Open();
+    Bet(25);
+    StackShoe({"H10", "S10", "D5", "C8", "C6"});
+    window_->ActionDealIMGClick();
+    window_->ActionHitIMGClick();
+    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(Engine.F_WINJUDGE, "P,21");
+    EXPECT_EQ(Text("Label10"), QStringLiteral("50.00"));
+}
+
+TEST_F(MainWindowTest, ClosingKeepsTheRulesBalanceWithoutBalanceMemory)
+{
+    Open();
+    Bet(25);
+    StackShoe({"H10", "S10", "D5", "C8", "C6"});
+    window_->ActionDealIMGClick();
+    window_->ActionStandIMGClick();
+    window_->close();
+    RuleSettings saved;
+    ASSERT_TRUE(ParseRulesText(HexDecode(ReadWholeFile(RulesFilePath())), saved));
+    EXPECT_EQ(saved.balance, "5000");
+    EXPECT_TRUE(Engine.F_BALANCE.Text().empty()); // the state is cleared at the end
 }
 
 TEST(SingleInstance, ASecondInstanceIsTurnedAway)
