@@ -7,6 +7,7 @@
 #include "common/textvalues.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 namespace {
@@ -41,8 +42,7 @@ constexpr Replacement SuperHellChanges[] = {
     {321, {D, 2}}, {347, {C, 3}}, {387, {S, 4}}, {413, {H, 2}},
 };
 
-template <size_t N>
-std::array<Card, 416> Build(const Replacement (&changes)[N])
+std::array<Card, 416> Build(std::span<const Replacement> changes)
 {
     std::array<Card, 416> order{};
     for (int i = 0; i < 416; ++i) {
@@ -95,7 +95,7 @@ RandomMode RandomModeFromLabel(const std::string& label)
 
 const std::array<Card, 416>& BaseOrder(ShoeTable table)
 {
-    static const std::array<Card, 416> normal = BuildNormal();
+    static const std::array<Card, 416> normal = Build({});
     static const std::array<Card, 416> heaven = Build(HeavenChanges);
     static const std::array<Card, 416> hell = Build(HellChanges);
     static const std::array<Card, 416> superHeaven = Build(SuperHeavenChanges);
