@@ -25,6 +25,16 @@ if(NOT PkgConfig_FOUND)
     corvella_missing("pkg-config" pkg-config)
 endif()
 
+# The system output volume (the sound server's default sink) and the legacy mixer (ALSA).
+pkg_check_modules(PULSE QUIET IMPORTED_TARGET libpulse)
+if(NOT PULSE_FOUND)
+    corvella_missing("libpulse" libpulse-dev)
+endif()
+pkg_check_modules(ALSA QUIET IMPORTED_TARGET alsa)
+if(NOT ALSA_FOUND)
+    corvella_missing("ALSA (libasound)" libasound2-dev)
+endif()
+
 if(CORVELLA_BUILD_TESTS)
     find_package(GTest QUIET)
     if(NOT GTest_FOUND)

@@ -391,3 +391,13 @@ std::string StripPrefixNoCase(std::string_view text, std::string_view prefix)
         return std::string(text);
     return std::string(text.substr(prefix.size()));
 }
+
+std::string TrimBlanks(std::string_view text)
+{
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return std::string(text);
+}

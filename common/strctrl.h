@@ -43,6 +43,9 @@ std::string NameOfLine(std::string_view line);
 std::string ValueOfLine(const std::vector<std::string>& lines, int index);
 std::string NameOfLine(const std::vector<std::string>& lines, int index);
 
+// text without the blanks and control characters at either end (a trimmed edit box).
+std::string TrimBlanks(std::string_view text);
+
 // ---- Separated lines ----
 
 // Reads the field that starts at position pos and moves pos past it and its separator. A

@@ -94,16 +94,6 @@ std::string BalanceForDisplay(std::string_view fileBalance)
     return ReplaceText(ReplaceText(fileBalance, ".00", ""), ".50", ".5");
 }
 
-std::string TrimBlanks(std::string_view text)
-{
-    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
-}
-
 const std::string& BalancePointMessage()
 {
     return SJIS("残高に小数点を使う場合は.5のみ有効です");

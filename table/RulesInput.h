@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/strctrl.h"
+
 // The plain rules behind the rules dialog (TRuleDlgForm): the items of its lists and what
 // they stand for, the reading it does on its first paint, the check of its three edit boxes
 // and the storing of a confirmed input. No widgets here; texts are code page 932.
@@ -40,9 +42,6 @@ std::string BalanceBeforePoint(std::string_view balance);
 // replaced by ".5" ("1234.50" -> "1234.5", "1234.00" -> "1234").
 std::string BalanceForDisplay(std::string_view fileBalance);
 
-// The text without the blanks and control characters at either end (bytes up to 0x20,
-// which never occur inside a double-byte character).
-std::string TrimBlanks(std::string_view text);
 
 // ---- Messages ----
 

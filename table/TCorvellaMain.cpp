@@ -8,13 +8,16 @@
 #include "presentation/AnimateManeger.h"
 #include "presentation/MouseEventManager.h"
 #include "presentation/sound/SoundPlayers.h"
+#include "presentation/soundui/SoundDevices.h"
 
 #include "common/ui/QtText.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMovie>
 #include <QPushButton>
 #include <QScreen>
@@ -85,6 +88,9 @@ TCorvellaMain::TCorvellaMain(QWidget* parent) : QMainWindow(parent)
     WaitTimer_->setSingleShot(true);
 
     sound_ = new SoundPlayers(this);
+    // The system's output volume for ApplySoundSettings; without a sound server there is none
+    // and the stored volume is simply not applied.
+    sound_->InstallOutputVolumeControl(ActiveOutputVolume());
 
     setFixedSize(ClientWidth, FoldedHeight);
     ApplyStartupState();
@@ -391,6 +397,66 @@ void TCorvellaMain::CreateAutoGroup(QWidget* parent)
     AutoGroup_ = new QGroupBox(QStringLiteral("オートシミュレータ"), parent);
     AutoGroup_->setObjectName(QStringLiteral("AutoGroup"));
     AutoGroup_->setGeometry(4, FoldedHeight, ClientWidth - 8, AutoGroupHeight - 4);
+
+    const auto caption = [this](const char* name, const char* text, QRect geometry) {
+        QLabel* label = AddLabel(AutoGroup_, name, geometry, 9);
+        label->setText(QString::fromUtf8(text));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    };
+    const auto button = [this](const char* name, const char* text, QRect geometry) {
+        auto* b = new QPushButton(QString::fromUtf8(text), AutoGroup_);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(geometry);
+        return b;
+    };
+
+    caption("Label8", "システム：", QRect(6, 22, 64, 24));
+    BetSysCombo_ = new QComboBox(AutoGroup_);
+    BetSysCombo_->setObjectName(QStringLiteral("BetSysCombo"));
+    BetSysCombo_->setGeometry(72, 22, 210, 24);
+    BetSysCombo_->setPlaceholderText(QStringLiteral("登録システムを選択してください"));
+    caption("Label17", "基本戦略：", QRect(288, 22, 70, 24));
+    StrategyCombo_ = new QComboBox(AutoGroup_);
+    StrategyCombo_->setObjectName(QStringLiteral("StrategyCombo"));
+    StrategyCombo_->setGeometry(360, 22, 210, 24);
+    StrategyCombo_->setPlaceholderText(QStringLiteral("登録ストラテジを選択してください"));
+    caption("Label19", "試行回数：", QRect(576, 22, 70, 24));
+    AutoCnt_ = new QLineEdit(QStringLiteral("100"), AutoGroup_);
+    AutoCnt_->setObjectName(QStringLiteral("AutoCnt"));
+    AutoCnt_->setGeometry(648, 22, 90, 24);
+
+    caption("Label18", "ログファイル：", QRect(6, 54, 84, 24));
+    OutFilePath_ = new QLineEdit(AutoGroup_);
+    OutFilePath_->setObjectName(QStringLiteral("OutFilePath"));
+    OutFilePath_->setReadOnly(true);
+    OutFilePath_->setGeometry(92, 54, 478, 24);
+    QPushButton* open = button("BtnFileOpen", "参照", QRect(576, 54, 70, 24));
+    QPushButton* view = button("BtnLogView", "ログを見る", QRect(650, 54, 88, 24));
+
+    QPushButton* withTable = button("BtnAutoExecGUI", "オート実行GUI", QRect(6, 86, 122, 26));
+    QPushButton* alone = button("BtnAutoExec", "オート実行処理のみ", QRect(132, 86, 134, 26));
+    QPushButton* stops = button("BtnAutoExecStopSet", "強制停止条件の設定", QRect(270, 86, 134, 26));
+    QPushButton* graph = button("BtnGraphView", "グラフ表示", QRect(408, 86, 96, 26));
+    QPushButton* strategy = button("BtnStrategy", "基本戦略の追加", QRect(508, 86, 112, 26));
+    QPushButton* system = button("BtnBetSysAdd", "ベットシステムの追加", QRect(624, 86, 160, 26));
+    // The editors come with later features.
+    strategy->setEnabled(false);
+    system->setEnabled(false);
+
+    connect(withTable, &QPushButton::clicked, this, &TCorvellaMain::BtnAutoExecGUIClick);
+    connect(alone, &QPushButton::clicked, this, &TCorvellaMain::BtnAutoExecClick);
+    connect(open, &QPushButton::clicked, this, &TCorvellaMain::BtnFileOpenClick);
+    connect(view, &QPushButton::clicked, this, &TCorvellaMain::BtnLogViewClick);
+    connect(stops, &QPushButton::clicked, this, &TCorvellaMain::BtnAutoExecStopSetClick);
+    connect(graph, &QPushButton::clicked, this, &TCorvellaMain::BtnGraphViewClick);
+    connect(BtnAutoCancel_, &QPushButton::clicked, this, &TCorvellaMain::BtnAutoCancelClick);
+
+    // The progress line of a run without the table.
+    Panel11_ = AddLabel(Panel4_, "Panel11", QRect(202, 200, 400, 40), 14, true);
+    Panel11_->setAlignment(Qt::AlignCenter);
+    Panel11_->setStyleSheet(QStringLiteral(
+        "color: white; background-color: rgba(0, 0, 0, 170); border-radius: 8px;"));
+    Panel11_->hide();
 }
 
 void TCorvellaMain::ApplyStartupState()

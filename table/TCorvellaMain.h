@@ -9,6 +9,8 @@
 #include <string>
 
 class ImageButton;
+class QComboBox;
+class QLineEdit;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -60,6 +62,17 @@ public:
     void ActionDoubleIMGClick();
     void ActionSplitIMGClick();
     void ActionsurrenderIMGClick();
+
+    // The simulator group.
+    void BtnAutoExecGUIClick();
+    void BtnAutoExecClick();
+    void BtnAutoCancelClick();
+    void BtnFileOpenClick();
+    void BtnLogViewClick();
+    void BtnGraphViewClick();
+    void BtnAutoExecStopSetClick();
+    // Refills the strategy and bet-system lists from their folders.
+    void ReloadSimulatorLists();
 
     // Whether the first display found every file it needs (false: the program must end).
     bool StartupSucceeded() const { return startupSucceeded_; }
@@ -138,6 +151,13 @@ private:
 
     void RestartTableAfterRules();
 
+    // Automatic runs.
+    friend class MainWindowHost;
+    void RunAutomatic(bool withTable);
+    void EnterRunMode();
+    void LeaveRunMode();
+    void ShowAutoRound();
+
     // Controls.
     QWidget* Panel2_ = nullptr;
     QWidget* Panel4_ = nullptr;
@@ -146,6 +166,11 @@ private:
     QFrame* ViewPanel_ = nullptr;
     QGroupBox* AutoGroup_ = nullptr;
     QPushButton* BtnAutoCancel_ = nullptr;
+    QComboBox* BetSysCombo_ = nullptr;
+    QComboBox* StrategyCombo_ = nullptr;
+    QLineEdit* OutFilePath_ = nullptr;
+    QLineEdit* AutoCnt_ = nullptr;
+    QLabel* Panel11_ = nullptr;
     QLabel* TableIMG_ = nullptr;
     std::array<std::array<QLabel*, 9>, 4> playerCards_{};
     std::array<QLabel*, 9> dealerCards_{};

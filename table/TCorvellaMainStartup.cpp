@@ -14,6 +14,7 @@
 #include "presentation/Screenshot.h"
 #include "presentation/SelectChipImage.h"
 #include "presentation/sound/SoundPlayers.h"
+#include "presentation/soundui/TSoundSettingForm.h"
 
 #include "common/UnitTaskList.h"
 #include "common/eucsjis.h"
@@ -26,6 +27,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace {
@@ -83,6 +85,7 @@ void TCorvellaMain::FormPaintOnce()
         return;
     }
 
+    ReloadSimulatorLists();
     ApplySoundSettingsQuietly(true);
     const RulesLoad rules = LoadRules();
     if (rules != RulesLoad::Loaded) {
@@ -96,6 +99,7 @@ void TCorvellaMain::FormPaintOnce()
     Label5_->setText(QString::number(Engine.F_MAXIMUM));
     Label9_->setText(ToQt(FormatMoney(Engine.F_BALANCE.Value())));
     ResetRecordDisplay();
+    OutFilePath_->setText(ToQt(BasePath() + "log/log.txt"));
     Engine.F_CHIPRATE = 1;
     SelectChipImage(chipImages_[0]);
 }
@@ -168,6 +172,7 @@ void TCorvellaMain::Image2Click()
 void TCorvellaMain::Image3Click()
 {
     HidePanels();
+    ShowSoundSettings(this);
 }
 
 void TCorvellaMain::Image4Click()

@@ -7,6 +7,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/rules.h"
+#include "presentation/soundui/SoundDevices.h"
 
 #include "common/eucsjis.h"
 #include "common/fileio.h"
@@ -85,6 +86,9 @@ protected:
         Engine.F_CARDTBLIDX = 0;
     }
 
+    // The machine's own sound server and mixer are left alone.
+    ScopedSoundDevices devices_{SoundDevices{[] { return std::unique_ptr<OutputVolumeControl>(); },
+                                             [] { return std::unique_ptr<MixerBackend>(); }}};
     QTemporaryDir folder_;
     std::unique_ptr<TCorvellaMain> window_;
     DialogScript script_;

@@ -1,0 +1,450 @@
+#include "results/ui/TGraphForm.h"
+
+#include "results/ui/FormFont.h"
+#include "results/ui/GraphRules.h"
+#include "results/ui/TGraphBunsekiForm.h"
+
+#include "results/graph_file.h"
+
+#include "common/datetime.h"
+#include "common/eucsjis.h"
+#include "common/fileio.h"
+#include "common/ui/Dialogs.h"
+#include "common/ui/QtText.h"
+#include "common/ui/WindowHelpers.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLegend>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QList>
+#include <QPointF>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int ComboBoxWidth = 240;
+constexpr int NameEditWidth = 160;
+
+template <typename Widget>
+Widget* Named(Widget* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QPushButton* NewButton(const QString& caption, const char* name)
+{
+    auto* button = Named(new QPushButton(caption), name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// The points of one line that are drawn, as the chart takes them.
+QList<QPointF> DrawnPoints(const std::vector<std::pair<long long, long long>>& points, bool flat)
+{
+    const std::vector<std::size_t> indices =
+        DrawnPointIndices(points, flat, TGraphForm::DrawBuckets);
+    QList<QPointF> drawn;
+    drawn.reserve(static_cast<qsizetype>(indices.size()));
+    for (const std::size_t i : indices) {
+        const long long balance = flat ? points[i].second : points[i].first;
+        drawn.append(QPointF(static_cast<double>(i), static_cast<double>(balance)));
+    }
+    return drawn;
+}
+
+// Rounds and balances are whole numbers, so the ticks are too: a step of 1, 2 or 5 times a
+// power of ten giving at most MaxTicks intervals, and the range widened to whole steps.
+void ShowRange(QValueAxis* axis, double low, double high)
+{
+    constexpr double MaxTicks = 10;
+    double step = 1;
+    while ((high - low) / step > MaxTicks) {
+        if ((high - low) / (step * 2) <= MaxTicks) {
+            step *= 2;
+            break;
+        }
+        if ((high - low) / (step * 5) <= MaxTicks) {
+            step *= 5;
+            break;
+        }
+        step *= 10;
+    }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setRange(std::floor(low / step) * step, std::ceil(high / step) * step);
+}
+
+void ShowLine(QLineSeries* series, const QList<QPointF>& points)
+{
+    series->replace(points);
+    // A line of one point draws nothing; its point is marked instead.
+    series->setPointsVisible(points.size() == 1);
+    series->setMarkerSize(8);
+}
+
+} // namespace
+
+TGraphForm::TGraphForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TGraphForm"));
+    setWindowTitle(QStringLiteral("残高推移グラフ"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+    UseFormFont(this);
+    resize(FormWidth, FormHeight);
+    BuildControls();
+
+    connect(comboBox1_, &QComboBox::activated, this, &TGraphForm::ComboBox1Change);
+    connect(button4_, &QPushButton::clicked, this, &TGraphForm::Button4Click);
+    connect(button3_, &QPushButton::clicked, this, &TGraphForm::Button3Click);
+    connect(button5_, &QPushButton::clicked, this, &TGraphForm::Button5Click);
+    connect(button1_, &QPushButton::clicked, this, &TGraphForm::Button1Click);
+}
+
+TGraphForm::~TGraphForm() = default;
+
+void TGraphForm::BuildControls()
+{
+    chart_ = new QChart;
+    chart_->setObjectName(QStringLiteral("Chart1"));
+    chart_->setTitle(QStringLiteral("残高推移グラフ"));
+    QFont titleFont = font();
+    titleFont.setPixelSize(16);
+    titleFont.setBold(true);
+    chart_->setTitleFont(titleFont);
+    chart_->legend()->setAlignment(Qt::AlignTop);
+    chart_->legend()->setReverseMarkers(true);
+    chart_->legend()->setFont(font());
+    chart_->setMargins(QMargins(4, 4, 12, 4));
+
+    yourBetSystem_ = Named(new QLineSeries, "YourBetSystem");
+    yourBetSystem_->setName(QStringLiteral("オート使用のシステム"));
+    yourBetSystem_->setPen(QPen(QColor(Qt::red), 1));
+    flatBet_ = Named(new QLineSeries, "FlatBet");
+    flatBet_->setName(QStringLiteral("フラットベット"));
+    flatBet_->setPen(QPen(QColor(0, 0, 128), 1));
+    chart_->addSeries(yourBetSystem_);
+    chart_->addSeries(flatBet_);
+
+    axisX_ = new QValueAxis;
+    axisX_->setTitleText(QStringLiteral("試行回数"));
+    axisY_ = new QValueAxis;
+    axisY_->setTitleText(QStringLiteral("残高"));
+    for (QValueAxis* axis : {axisX_, axisY_}) {
+        axis->setLabelFormat(QStringLiteral("%.0f"));
+        axis->setLabelsFont(font());
+        axis->setTitleFont(font());
+    }
+    chart_->addAxis(axisX_, Qt::AlignBottom);
+    chart_->addAxis(axisY_, Qt::AlignLeft);
+    for (QLineSeries* series : {yourBetSystem_, flatBet_}) {
+        series->attachAxis(axisX_);
+        series->attachAxis(axisY_);
+    }
+    ClearSeries();
+
+    chartView_ = Named(new QChartView(chart_), "Chart1");
+    chartView_->setMinimumSize(400, 250);
+
+    label6_ = Named(new QLabel, "Label6");
+    comboBox1_ = Named(new QComboBox, "ComboBox1");
+    comboBox1_->setPlaceholderText(QStringLiteral("グラフを選択してください"));
+    comboBox1_->setFixedWidth(ComboBoxWidth);
+    comboBox1_->installEventFilter(this);
+    edit1_ = Named(new QLineEdit, "Edit1");
+    edit1_->setFixedWidth(NameEditWidth);
+    button4_ = NewButton(QStringLiteral("保存"), "Button4");
+    button3_ = NewButton(QStringLiteral("選択データの削除"), "Button3");
+    button5_ = NewButton(QStringLiteral("詳細解析値を表示する"), "Button5");
+    button1_ = NewButton(QStringLiteral("閉じる"), "Button1");
+
+    auto* keptRow = new QHBoxLayout;
+    keptRow->addWidget(new QLabel(QStringLiteral("保存済みグラフ")));
+    keptRow->addWidget(comboBox1_);
+    keptRow->addWidget(button3_);
+    keptRow->addSpacing(24);
+    keptRow->addWidget(new QLabel(QStringLiteral("グラフ名")));
+    keptRow->addWidget(edit1_);
+    keptRow->addWidget(button4_);
+    keptRow->addStretch(1);
+    keptRow->addWidget(button5_);
+    keptRow->addSpacing(12);
+    keptRow->addWidget(button1_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(chartView_, 1);
+    layout->addWidget(label6_);
+    layout->addLayout(keptRow);
+}
+
+void TGraphForm::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    if (RunOnce(painted_))
+        FormPaint();
+}
+
+void TGraphForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        CenterOver(parentWidget(), this);
+    }
+}
+
+bool TGraphForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Typing into the list of kept graphs is ignored: every key that would enter a character
+    // is discarded; the arrow keys still move through the list.
+    if (watched == comboBox1_ && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (!text.isEmpty() && text.at(0).isPrint())
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TGraphForm::FormPaint()
+{
+    ListKeptGraphs();
+}
+
+void TGraphForm::OpenFile(const std::string& graphFile)
+{
+    edit1_->setText(ToQt(FormatDateTime("yyyymmddhhnn", Now())));
+    std::string summaryA, summaryB, strategyName;
+    LoadGraphFile(graphFile, summaryA, summaryB, strategyName);
+    summaryText_ = SummaryText(summaryA, summaryB);
+    if (!strategyName.empty())
+        label6_->setText(QStringLiteral("【パターン名：%1】").arg(ToQt(strategyName)));
+}
+
+void TGraphForm::LoadGraphFile(const std::string& path, std::string& summaryA,
+                               std::string& summaryB, std::string& strategyName)
+{
+    currentGraphFile_ = path;
+    GraphData data;
+    if (!ReadGraphFile(path, data))
+        return;
+    if (!data.systemName.empty()) {
+        yourBetSystem_->setName(ToQt(data.systemName));
+        strategyName = data.strategyName;
+    }
+    summaryA = data.summaryA;
+    summaryB = data.summaryB;
+
+    const QList<QPointF> system = DrawnPoints(data.points, false);
+    const QList<QPointF> flat = DrawnPoints(data.points, true);
+    ShowLine(yourBetSystem_, system);
+    ShowLine(flatBet_, flat);
+    roundsShown_ = data.points.size() - 1;
+
+    // The drawn points keep every line's extremes, so they give the axes' ranges.
+    double low = system.constFirst().y();
+    double high = low;
+    for (const QList<QPointF>* line : {&system, &flat}) {
+        for (const QPointF& point : *line) {
+            low = std::min(low, point.y());
+            high = std::max(high, point.y());
+        }
+    }
+    if (low == high) {
+        low -= 1;
+        high += 1;
+    }
+    ShowRange(axisX_, 0, static_cast<double>(std::max<std::size_t>(roundsShown_, 1)));
+    ShowRange(axisY_, low, high);
+}
+
+void TGraphForm::ClearSeries()
+{
+    yourBetSystem_->clear();
+    flatBet_->clear();
+    roundsShown_ = 0;
+    ShowRange(axisX_, 0, 1);
+    ShowRange(axisY_, 0, 1);
+}
+
+void TGraphForm::ResetComboBox()
+{
+    comboBox1_->setCurrentIndex(-1);
+}
+
+void TGraphForm::ListKeptGraphs()
+{
+    comboBox1_->clear();
+    std::vector<std::string> files;
+    ListFolderFiles(GraphFolder(), files);
+    for (const std::string& name : KeptGraphNames(files))
+        comboBox1_->addItem(ToQt(name));
+    ResetComboBox();
+}
+
+namespace {
+
+bool AskYesNo(QWidget* owner, const std::string& question)
+{
+    return MessageBoxCentered(owner, question, QMessageBox::Question,
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void Tell(QWidget* owner, const std::string& message, QMessageBox::Icon kind)
+{
+    MessageBoxCentered(owner, message, kind, QMessageBox::Ok);
+}
+
+std::string CopyFailedMessage(const std::string& source, const std::string& destination)
+{
+    return SJIS("ファイルのコピーに失敗しました\r\n") + source + ">>" + destination;
+}
+
+std::vector<std::string> GraphFolderFiles()
+{
+    std::vector<std::string> files;
+    ListFolderFiles(GraphFolder(), files);
+    return files;
+}
+
+} // namespace
+
+void TGraphForm::ComboBox1Change(int index)
+{
+    const std::string item = FromQt(comboBox1_->itemText(index));
+    if (!currentGraphFile_.empty() && !saved_) {
+        if (AskYesNo(this, SJIS("内容が保存されていません。グラフを破棄しますか？"))) {
+            if (IsTempGraph(currentGraphFile_))
+                DeleteFileRetry(currentGraphFile_);
+        } else {
+            Button4Click();
+        }
+    }
+
+    edit1_->setText(ToQt(item));
+    const std::string path = FindGraphFile(GraphFolderFiles(), item);
+    if (const std::string title = FlatSeriesTitle(path); !title.empty())
+        flatBet_->setName(ToQt(title));
+    if (path.empty() || !FileExists(path)) {
+        Tell(this, SJIS("グラフファイルが存在しません"), QMessageBox::Warning);
+        return;
+    }
+    std::string summaryA, summaryB, strategyName;
+    LoadGraphFile(path, summaryA, summaryB, strategyName);
+    saved_ = true;
+    summaryText_ = SummaryText(summaryA, summaryB);
+    if (!strategyName.empty())
+        label6_->setText(QStringLiteral("【パターン名：%1】").arg(ToQt(strategyName)));
+}
+
+void TGraphForm::Button4Click()
+{
+    const std::string name = TrimBlanks(FromQt(edit1_->text()));
+    if (name.empty()) {
+        Tell(this, SJIS("グラフ名を入力してください"), QMessageBox::Warning);
+        return;
+    }
+    if (HasForbiddenCharacter(name)) {
+        Tell(this, ForbiddenCharacterMessage(), QMessageBox::Warning);
+        return;
+    }
+    ForceFolders(GraphFolder());
+    const std::string target = KeptGraphPath(name);
+    if (FileExists(target)) {
+        if (!AskYesNo(this, SJIS("同じグラフ名が存在します\r\n上書きしますか？")))
+            return;
+        // The old graph is kept as a temporary graph until the window closes, so the graph
+        // shown survives when it is the one replaced.
+        const std::string backup = TempGraphPath();
+        if (!CopyFileRetry(target, backup)) {
+            Tell(this, CopyFailedMessage(target, backup), QMessageBox::Critical);
+            return;
+        }
+        if (currentGraphFile_ == target)
+            currentGraphFile_ = backup;
+        DeleteFileRetry(target);
+    } else {
+        comboBox1_->addItem(ToQt(name));
+    }
+    if (!CopyFileRetry(currentGraphFile_, target)) {
+        Tell(this, CopyFailedMessage(currentGraphFile_, target), QMessageBox::Critical);
+        return;
+    }
+    Tell(this, SJIS("保存しました"), QMessageBox::Information);
+    currentGraphFile_ = target;
+    saved_ = true;
+}
+
+void TGraphForm::Button3Click()
+{
+    if (comboBox1_->currentIndex() < 0) {
+        Tell(this, SJIS("削除したいグラフを選択してください"), QMessageBox::Warning);
+        return;
+    }
+    const std::string item = FromQt(comboBox1_->currentText());
+    if (!AskYesNo(this, item + SJIS(" グラフを破棄します。よろしいですか？")))
+        return;
+    const std::string path = FindGraphFile(GraphFolderFiles(), item);
+    if (path.empty() || !FileExists(path)) {
+        Tell(this, SJIS("グラフファイルが存在しません"), QMessageBox::Warning);
+        return;
+    }
+    DeleteFileRetry(path);
+    ListKeptGraphs();
+    ClearSeries();
+    ResetComboBox();
+    edit1_->clear();
+    Tell(this, SJIS("削除しました"), QMessageBox::Information);
+}
+
+void TGraphForm::Button5Click()
+{
+    const bool first = summaryForm_ == nullptr;
+    if (first)
+        summaryForm_ = new TGraphBunsekiForm(this);
+    summaryForm_->ShowSummary(summaryText_);
+    summaryForm_->show();
+    if (first)
+        CenterOver(this, summaryForm_);
+    summaryForm_->raise();
+    summaryForm_->activateWindow();
+}
+
+void TGraphForm::Button1Click()
+{
+    if (summaryForm_)
+        summaryForm_->close();
+    if (!saved_ && !currentGraphFile_.empty() &&
+        !AskYesNo(this, SJIS("内容が保存されていません。グラフを破棄して終了しますか？")))
+        return;
+    if (IsTempGraph(currentGraphFile_))
+        DeleteFileRetry(currentGraphFile_);
+    DeleteMatching(GraphFolder() + "*_TmpGraph*");
+    QDialog::reject();
+}
+
+void TGraphForm::reject()
+{
+    Button1Click();
+}
+
+void OpenGraphWindow(QWidget* owner, const std::string& graphFile)
+{
+    TGraphForm form(owner);
+    if (!graphFile.empty())
+        form.OpenFile(graphFile);
+    form.exec();
+}

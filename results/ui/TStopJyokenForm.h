@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPaintEvent;
+class QPushButton;
+class QShowEvent;
+
+// The stop-conditions dialog "オート実行　終了条件設定": the profit and the loss at which an
+// automatic run ends by itself (0 or empty: no limit). "設定" checks both boxes
+// (results/ui/AutoStopInput.h) and writes them with SaveAutoStopLimits.
+class TStopJyokenForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TStopJyokenForm(QWidget* parent = nullptr);
+    TStopJyokenForm(const TStopJyokenForm&) = delete;
+    TStopJyokenForm& operator=(const TStopJyokenForm&) = delete;
+
+    static constexpr int FormWidth = 480;
+    static constexpr int FormHeight = 170;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildControls();
+    void FormPaint();
+    void ShowLimits();
+    void Button1Click();
+
+    QLineEdit* edit1_ = nullptr; // profit
+    QLineEdit* edit2_ = nullptr; // loss
+    QPushButton* button1_ = nullptr;
+    QPushButton* button2_ = nullptr;
+    bool painted_ = false;
+    bool centred_ = false;
+};
+
+// Shows the dialog modally, centred over the owner: true when the limits were set.
+bool ShowAutoStopDialog(QWidget* owner);

@@ -1,0 +1,102 @@
+#pragma once
+
+// A temporary installation folder and a fresh engine state for each window test, with helpers
+// to find, fill and click the windows' named controls.
+
+#include "engine/engine_state.h"
+
+#include "common/datetime.h"
+#include "common/fileio.h"
+#include "common/ui/DialogScript.h"
+#include "common/ui/QtText.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+class UiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("corvella-results-ui-" + std::to_string(::getpid()) + "-" + name);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ / "Graph");
+        std::filesystem::create_directories(folder_ / "log");
+        SetBasePath(folder_.string() + "/");
+        ResetEngineState();
+        SetClock(DateTime{2024, 5, 6, 7, 8, 9, 0});
+    }
+
+    void TearDown() override
+    {
+        ResetClock();
+        std::filesystem::remove_all(folder_);
+    }
+
+    // The installation folder as a code page 932 path with a trailing "/".
+    static std::string Base() { return BasePath(); }
+
+    template <typename Widget>
+    static Widget* Control(const QWidget& form, const char* name)
+    {
+        Widget* widget = form.findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    static void Click(const QWidget& form, const char* name)
+    {
+        auto* button = Control<QAbstractButton>(form, name);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible()) << name;
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+
+    static void SetText(const QWidget& form, const char* name, const QString& text)
+    {
+        auto* edit = Control<QLineEdit>(form, name);
+        ASSERT_NE(edit, nullptr);
+        edit->setText(text);
+    }
+
+    static QString Text(const QWidget& form, const char* name)
+    {
+        auto* edit = Control<QLineEdit>(form, name);
+        return edit ? edit->text() : QString();
+    }
+
+    // The texts the script recorded, in order.
+    static std::vector<QString> Shown(const DialogScript& script)
+    {
+        std::vector<QString> texts;
+        for (const DialogScript::Message& message : script.Messages())
+            texts.push_back(message.text);
+        return texts;
+    }
+
+    // Shows a window and lets its first paint run.
+    static void ShowAndPaint(QWidget& form)
+    {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.repaint();
+    }
+
+private:
+    std::filesystem::path folder_;
+};

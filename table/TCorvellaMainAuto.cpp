@@ -1,0 +1,259 @@
+// The simulator group of the main window: runs with and without the table, cancelling, and
+// the buttons around them (log file, log viewer, graph window, stop conditions).
+
+#include "table/TCorvellaMain.h"
+
+#include "table/ImageButton.h"
+
+#include "engine/engine_state.h"
+#include "presentation/sound/SoundPlayers.h"
+#include "results/ui/TGraphForm.h"
+#include "results/ui/TLogViewForm.h"
+#include "results/ui/TStopJyokenForm.h"
+#include "simulator/run_simulation.h"
+
+#include "common/eucsjis.h"
+#include "common/fileio.h"
+#include "common/ui/Dialogs.h"
+#include "common/ui/QtText.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+
+// The main window as the host of an automatic run.
+class MainWindowHost : public SimulationHost
+{
+public:
+    MainWindowHost(TCorvellaMain& window, bool withTable) : window_(window), withTable_(withTable)
+    {
+    }
+
+    void ShowMessage(const std::string& text) override
+    {
+        MessageBoxCentered(&window_, text, QMessageBox::Information, QMessageBox::Ok);
+    }
+    void EnterRunMode() override { window_.EnterRunMode(); }
+    void LeaveRunMode() override { window_.LeaveRunMode(); }
+    void ReloadSoundSettings() override
+    {
+        try {
+            ApplySoundSettings(false);
+        } catch (const std::exception&) {
+        }
+    }
+    bool ShowsTable() const override { return withTable_; }
+    void ShowProgress(int round, int total) override
+    {
+        window_.Panel11_->setText(QStringLiteral("処理中です  【%1 / %2】").arg(round).arg(total));
+    }
+    void ClearTableForRound() override
+    {
+        window_.ClearTable();
+        window_.Label10_->setText(QStringLiteral("0.00"));
+        window_.Label11_->setText(QStringLiteral("0.00"));
+        window_.Label9_->setText(ToQt(FormatMoney(Engine.F_BALANCE.Value())));
+    }
+    void ShowRound() override { window_.ShowAutoRound(); }
+    void ShowWritingSummary() override
+    {
+        window_.Panel11_->setText(QStringLiteral("グラフファイルを生成しています"));
+        QCoreApplication::processEvents();
+    }
+    void ProcessMessages() override { QCoreApplication::processEvents(); }
+
+private:
+    TCorvellaMain& window_;
+    bool withTable_;
+};
+
+void TCorvellaMain::ReloadSimulatorLists()
+{
+    BetSysCombo_->clear();
+    StrategyCombo_->clear();
+    for (const std::string& name : ListBetSystems())
+        BetSysCombo_->addItem(ToQt(name));
+    for (const std::string& name : ListStrategies())
+        StrategyCombo_->addItem(ToQt(name));
+    BetSysCombo_->setCurrentIndex(-1);
+    StrategyCombo_->setCurrentIndex(-1);
+}
+
+void TCorvellaMain::EnterRunMode()
+{
+    Panel2_->setEnabled(false);
+    for (QWidget* widget : AutoGroup_->findChildren<QWidget*>())
+        widget->setEnabled(false);
+    for (ImageButton* chip : chipImages_)
+        chip->setEnabled(false);
+    HidePanels();
+    Image1_->hide();
+    Image2_->hide();
+    Image4_->hide();
+    ShowAction(Deal, false);
+    ShowAction(Rebet, false);
+    ShowAction(BetClear, false);
+    BtnAutoCancel_->setEnabled(true);
+    Engine.F_PLAYMODE = 2;
+}
+
+void TCorvellaMain::LeaveRunMode()
+{
+    Panel2_->setEnabled(true);
+    for (QWidget* widget : AutoGroup_->findChildren<QWidget*>())
+        widget->setEnabled(true);
+    for (const char* pending : {"BtnStrategy", "BtnBetSysAdd"})
+        AutoGroup_->findChild<QPushButton*>(QLatin1String(pending))->setEnabled(false);
+    OutFilePath_->setReadOnly(true);
+    for (ImageButton* chip : chipImages_)
+        chip->setEnabled(true);
+    Image1_->show();
+    Image2_->show();
+    Image4_->show();
+    ShowAction(Deal, true);
+    BtnAutoCancel_->setEnabled(false);
+    Telop_->clear();
+    Telop_->hide();
+    Engine.F_PLAYMODE = 0;
+}
+
+void TCorvellaMain::ShowAutoRound()
+{
+    const EngineState& e = Engine;
+    Label15_->setText(QStringLiteral("ラウンド%1").arg(e.F_ExecNo));
+    Label9_->setText(ToQt(FormatMoney(e.F_BALANCE.Value())));
+    Label10_->setText(ToQt(e.F_REPAYMENT.Text()));
+    Label11_->setText(ToQt(e.F_BETSTOTAL.Text()));
+    for (int slot = 0; slot < e.F_DCARDIDX && slot < 9; ++slot)
+        ShowCard(dealerCards_[static_cast<size_t>(slot)], e.F_DCARDTBL.CardAt(slot), true);
+    ShowDealerTotal();
+    for (int sheet = 1; sheet <= e.F_HANDTOTAL; ++sheet) {
+        HandSlots& hand = Engine.SheetCards(sheet);
+        for (int slot = 0; slot < Engine.SheetIndex(sheet) && slot < 9; ++slot)
+            ShowCard(CardImage(sheet, slot), hand.CardAt(slot), true);
+        ShowTotal(sheet);
+    }
+    Telop_->setText(ToQt(e.F_TELOP));
+    Telop_->setStyleSheet(QStringLiteral("color: black; background-color: rgba(255, 255, 255, "
+                                         "215); border-radius: 10px;"));
+    Telop_->show();
+    ShowStatistics();
+}
+
+void TCorvellaMain::BtnAutoExecGUIClick()
+{
+    RunAutomatic(true);
+}
+
+void TCorvellaMain::BtnAutoExecClick()
+{
+    RunAutomatic(false);
+}
+
+void TCorvellaMain::RunAutomatic(bool withTable)
+{
+    if (Engine.F_PLAYMODE != 0 || busy_)
+        return;
+    if (!withTable) {
+        Panel11_->setText(QString());
+        Panel11_->show();
+        Panel11_->raise();
+    }
+    SimulationRequest request;
+    request.systemName = BetSysCombo_->currentIndex() < 0
+                             ? SJIS("登録システムを選択してください")
+                             : FromQt(BetSysCombo_->currentText());
+    request.strategyName = StrategyCombo_->currentIndex() < 0
+                               ? SJIS("登録ストラテジを選択してください")
+                               : FromQt(StrategyCombo_->currentText());
+    request.roundsText = FromQt(AutoCnt_->text());
+    request.graphPath = RunGraphPath();
+    request.logPath = RunLogPath(withTable);
+
+    // The table is cleared before the run (a bet on the spot goes back to the balance).
+    ActionBetClearIMGClick();
+    MainWindowHost host(*this, withTable);
+    const SimulationOutcome outcome = RunSimulation(request, host);
+    Panel11_->hide();
+
+    const int result = outcome.result;
+    const bool played = outcome.roundsPlayed > 0;
+    if (result == SimulationCompleted || result == SimulationStopped) {
+        MessageBoxCentered(this, SJIS("終了しました グラフを表示します"), QMessageBox::Information,
+                           QMessageBox::Ok);
+    } else if (result != SimulationCancelled && !outcome.message.empty()) {
+        MessageBoxCentered(this, outcome.message, QMessageBox::Warning, QMessageBox::Ok);
+    }
+    if (played && (result == SimulationCompleted || result == SimulationStopped ||
+                   result == SimulationStakeError)) {
+        Label15_->setText(QStringLiteral("ラウンド%1").arg(outcome.roundsPlayed));
+        Label13_->setText(ToQt(outcome.statistics));
+        Label9_->setText(ToQt(outcome.balance));
+    } else if (!outcome.refused) {
+        ResetRecordDisplay();
+        Label9_->setText(ToQt(FormatMoney(Engine.F_BALANCE.Value())));
+    }
+    if (outcome.logWritten)
+        OutFilePath_->setText(ToQt(request.logPath));
+    if (!outcome.refused) {
+        ClearTable();
+        Label10_->setText(QStringLiteral("0.00"));
+        Label11_->setText(QStringLiteral("0.00"));
+    }
+    if (played && outcome.graphWritten &&
+        (result == SimulationCompleted || result == SimulationStopped ||
+         result == SimulationStakeError))
+        OpenGraphWindow(this, request.graphPath);
+}
+
+void TCorvellaMain::BtnAutoCancelClick()
+{
+    if (Engine.F_PLAYMODE != 2)
+        return;
+    if (MessageBoxCentered(this, SJIS("オート処理を中断します\r\nよろしいですか？"),
+                           QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) ==
+        QMessageBox::Yes)
+        Engine.CancelRequested = true;
+}
+
+void TCorvellaMain::BtnFileOpenClick()
+{
+    if (Engine.F_PLAYMODE != 0)
+        return;
+    ChooseFileInto(this, BasePath() + "log", SJIS("ファイルを選択してください。"), OutFilePath_,
+                   "*.TXT");
+}
+
+void TCorvellaMain::BtnLogViewClick()
+{
+    if (Engine.F_PLAYMODE != 0)
+        return;
+    const std::string path = FromQt(OutFilePath_->text());
+    if (path.empty() || !FileExists(path)) {
+        MessageBoxCentered(this,
+                           SJIS("ログファイルが存在しません\r\n") +
+                               SJIS("オート実行を行うか参照ボタンより過去ログを選択してください"),
+                           QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    ShowLogViewer(this, path);
+}
+
+void TCorvellaMain::BtnGraphViewClick()
+{
+    if (Engine.F_PLAYMODE == 1)
+        return;
+    OpenGraphWindow(this, std::string());
+}
+
+void TCorvellaMain::BtnAutoExecStopSetClick()
+{
+    if (Engine.F_PLAYMODE != 0)
+        return;
+    ShowAutoStopDialog(this);
+}

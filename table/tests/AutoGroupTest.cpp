@@ -1,0 +1,212 @@
+// Automatic runs from the main window's simulator group, on the offscreen platform in a
+// temporary installation folder with the shipped strategies and bet systems.
+
+#include "table/StartupFiles.h"
+#include "table/TCorvellaMain.h"
+
+#include "engine/engine_state.h"
+#include "engine/random.h"
+#include "engine/rules.h"
+#include "presentation/soundui/SoundDevices.h"
+#include "results/auto_stop.h"
+
+#include "common/eucsjis.h"
+#include "common/fileio.h"
+#include "common/ui/DialogScript.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class AutoGroupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder_.isValid());
+        SetBasePath(Utf8ToShiftJis(folder_.path().toStdString() + "/"));
+        for (const std::string& file : RequiredStartupFiles()) {
+            if (file.back() == '/')
+                ForceFolders(BasePath() + file);
+            else
+                WriteWholeFile(BasePath() + file, "");
+        }
+        const QDir base(folder_.path());
+        for (const char* sub : {"strategy", "betpattern"}) {
+            base.mkpath(QLatin1String(sub));
+            const QDir shipped(QStringLiteral(SHIPPED_DATA "/") + QLatin1String(sub));
+            for (const QString& name : shipped.entryList(QDir::Files))
+                QFile::copy(shipped.filePath(name), base.filePath(QLatin1String(sub) + '/' + name));
+        }
+        WriteRulesFile(DefaultRules());
+        TCorvellaMain::SetInstantWaits(true);
+
+        // Windows that open modally at the end of a run (the graph window) are closed again.
+        closer_.setInterval(50);
+        QObject::connect(&closer_, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++modalWindowsClosed_;
+                modal->close();
+            }
+        });
+        closer_.start();
+
+        window_ = std::make_unique<TCorvellaMain>();
+        window_->show();
+        QTest::qWait(50);
+        SeedRandom(11);
+    }
+
+    void TearDown() override
+    {
+        closer_.stop();
+        window_.reset();
+        TCorvellaMain::SetInstantWaits(false);
+    }
+
+    template <typename T>
+    T* Find(const char* name) const
+    {
+        return window_->findChild<T*>(QLatin1String(name));
+    }
+
+    void Choose(const char* system, const char* strategy, const char* rounds)
+    {
+        auto* systems = Find<QComboBox>("BetSysCombo");
+        auto* strategies = Find<QComboBox>("StrategyCombo");
+        systems->setCurrentIndex(systems->findText(QString::fromUtf8(system)));
+        strategies->setCurrentIndex(strategies->findText(QString::fromUtf8(strategy)));
+        Find<QLineEdit>("AutoCnt")->setText(QString::fromUtf8(rounds));
+    }
+
+    QStringList LogLines() const
+    {
+        QFile log(Find<QLineEdit>("OutFilePath")->text());
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromStdString(ShiftJisToUtf8(log.readAll().toStdString()))
+            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+
+    // The machine's own sound server and mixer are left alone.
+    ScopedSoundDevices devices_{SoundDevices{[] { return std::unique_ptr<OutputVolumeControl>(); },
+                                             [] { return std::unique_ptr<MixerBackend>(); }}};
+    QTemporaryDir folder_;
+    std::unique_ptr<TCorvellaMain> window_;
+    DialogScript script_;
+    QTimer closer_;
+    int modalWindowsClosed_ = 0;
+};
+
+} // namespace
+
+TEST_F(AutoGroupTest, TheListsHoldTheShippedDataAndNothingIsChosen)
+{
+    auto* systems = Find<QComboBox>("BetSysCombo");
+    EXPECT_EQ(systems->currentIndex(), -1);
+    EXPECT_GE(systems->findText(QStringLiteral("フラットベット")), 0);
+    EXPECT_GE(Find<QComboBox>("StrategyCombo")->findText(QStringLiteral("基本戦略マルチデッキ")),
+              0);
+    EXPECT_FALSE(systems->isEditable());
+}
+
+TEST_F(AutoGroupTest, RefusalsBeforeARun)
+{
+    const struct
+    {
+        const char* system;
+        const char* strategy;
+        const char* rounds;
+        bool withTable;
+        const char* message;
+    } cases[] = {
+        {"", "", "100", false, "システムとストラテジを選択してください"},
+        {"フラットベット", "基本戦略マルチデッキ", "1000001", false,
+         "処理のみでの自動実行は1,000,000回までです"},
+        {"フラットベット", "基本戦略マルチデッキ", "1001", true,
+         "GUI有での自動実行は1,000回までです\n処理のみでの自動実行は1,000,000回までです"},
+    };
+    for (const auto& c : cases) {
+        Choose(c.system, c.strategy, c.rounds);
+        if (c.withTable)
+            window_->BtnAutoExecGUIClick();
+        else
+            window_->BtnAutoExecClick();
+        ASSERT_FALSE(script_.Messages().empty());
+        EXPECT_EQ(script_.Messages().back().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    }
+    EXPECT_TRUE(QDir(folder_.filePath(QStringLiteral("log"))).isEmpty());
+}
+
+TEST_F(AutoGroupTest, ARunWithoutTheTableEndsWithTheGraph)
+{
+    Choose("フラットベット", "基本戦略マルチデッキ", "500");
+    // "終了しました…" is acknowledged; closing the graph window discards the run's graph.
+    script_.QueueMessageBoxAnswer(QMessageBox::Ok);
+    script_.QueueMessageBoxAnswer(QMessageBox::Yes);
+    window_->BtnAutoExecClick();
+    ASSERT_GE(script_.Messages().size(), 2u);
+    EXPECT_EQ(script_.Messages()[script_.Messages().size() - 2].text,
+              QStringLiteral("終了しました グラフを表示します"));
+    EXPECT_EQ(Find<QLabel>("Label15")->text(), QStringLiteral("ラウンド500"));
+    EXPECT_TRUE(Find<QLabel>("Label13")->text().startsWith(QStringLiteral("500戦 ")));
+    EXPECT_EQ(modalWindowsClosed_, 1); // the graph window
+    const QStringList log = LogLines();
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.last().startsWith(QStringLiteral("---終了---")));
+    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(Engine.F_BEFPLAYMODE, 2);
+    EXPECT_FALSE(Find<QLabel>("Panel11")->isVisible());
+    EXPECT_FALSE(Find<QPushButton>("BtnAutoCancel")->isEnabled());
+
+    // The next chip on the table clears the run's record first.
+    window_->BetsIMGClick();
+    EXPECT_EQ(script_.Messages().back().text,
+              QStringLiteral("オートプレー後の為、戦歴、残高をクリアします"));
+    EXPECT_EQ(Engine.F_BEFPLAYMODE, 0);
+}
+
+TEST_F(AutoGroupTest, AStopConditionEndsARunWithTheTable)
+{
+    SaveAutoStopLimits(30, 30);
+    Choose("フラットベット", "基本戦略マルチデッキ", "1000");
+    script_.QueueMessageBoxAnswer(QMessageBox::Ok);
+    script_.QueueMessageBoxAnswer(QMessageBox::Yes);
+    window_->BtnAutoExecGUIClick();
+    ASSERT_GE(script_.Messages().size(), 2u);
+    EXPECT_EQ(script_.Messages()[script_.Messages().size() - 2].text,
+              QStringLiteral("終了しました グラフを表示します"));
+    const QStringList log = LogLines();
+    ASSERT_GE(log.size(), 2);
+    EXPECT_TRUE(log[log.size() - 2].startsWith(QStringLiteral("終了条件に達しました")));
+    EXPECT_EQ(modalWindowsClosed_, 1);
+}
+
+TEST_F(AutoGroupTest, CancellingARunShowsNoGraphAndRestoresTheBalance)
+{
+    Choose("マーチンゲール", "基本戦略マルチデッキ", "1000");
+    // Answer the cancel question with Yes as soon as the run has started.
+    script_.QueueMessageBoxAnswer(QMessageBox::Yes);
+    QTimer::singleShot(0, [this] { window_->BtnAutoCancelClick(); });
+    window_->BtnAutoExecGUIClick();
+    EXPECT_EQ(modalWindowsClosed_, 0);
+    const QStringList log = LogLines();
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log[log.size() - 2], QStringLiteral("処理が中断されました"));
+    EXPECT_EQ(Find<QLabel>("Label9")->text(), QStringLiteral("5000.00"));
+    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+}
