@@ -54,12 +54,6 @@ std::array<Card, 416> Build(std::span<const Replacement> changes)
     return order;
 }
 
-std::array<Card, 416> BuildNormal()
-{
-    const Replacement(&none)[1] = {{0, {D, 1}}};
-    return Build(none);
-}
-
 } // namespace
 
 const std::string& RandomModeLabel(RandomMode mode)
