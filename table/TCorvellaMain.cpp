@@ -281,10 +281,12 @@ void TCorvellaMain::CreateActions(QWidget* table)
             table, text.image, text.picture,
             QRect(left + (ActionStep - ActionSize) / 2, ActionsTop, ActionSize, ActionSize));
         const QByteArray stem(text.stem);
-        action.label1 = AddLabel(table, (stem + "Label1").constData(),
-                                 QRect(left, ActionsTop + ActionSize + 1, ActionStep, 15), 9, true);
-        action.label2 = AddLabel(table, (stem + "Label2").constData(),
-                                 QRect(left, ActionsTop + ActionSize + 16, ActionStep, 12), 7);
+        action.label1 =
+            AddLabel(table, (stem + "Label1").constData(),
+                     QRect(left - 8, ActionsTop + ActionSize + 1, ActionStep + 16, 15), 9, true);
+        action.label2 =
+            AddLabel(table, (stem + "Label2").constData(),
+                     QRect(left - 8, ActionsTop + ActionSize + 16, ActionStep + 16, 12), 7);
         action.label1->setText(QString::fromUtf8(text.japanese));
         action.label2->setText(QString::fromUtf8(text.english));
         for (QLabel* label : {action.label1, action.label2}) {
@@ -435,7 +437,8 @@ void TCorvellaMain::CreateAutoGroup(QWidget* parent)
 
     QPushButton* withTable = button("BtnAutoExecGUI", "オート実行GUI", QRect(6, 86, 122, 26));
     QPushButton* alone = button("BtnAutoExec", "オート実行処理のみ", QRect(132, 86, 134, 26));
-    QPushButton* stops = button("BtnAutoExecStopSet", "強制停止条件の設定", QRect(270, 86, 134, 26));
+    QPushButton* stops =
+        button("BtnAutoExecStopSet", "強制停止条件の設定", QRect(270, 86, 134, 26));
     QPushButton* graph = button("BtnGraphView", "グラフ表示", QRect(408, 86, 96, 26));
     QPushButton* strategy = button("BtnStrategy", "基本戦略の追加", QRect(508, 86, 112, 26));
     QPushButton* system = button("BtnBetSysAdd", "ベットシステムの追加", QRect(624, 86, 160, 26));
@@ -454,8 +457,8 @@ void TCorvellaMain::CreateAutoGroup(QWidget* parent)
     // The progress line of a run without the table.
     Panel11_ = AddLabel(Panel4_, "Panel11", QRect(202, 200, 400, 40), 14, true);
     Panel11_->setAlignment(Qt::AlignCenter);
-    Panel11_->setStyleSheet(QStringLiteral(
-        "color: white; background-color: rgba(0, 0, 0, 170); border-radius: 8px;"));
+    Panel11_->setStyleSheet(
+        QStringLiteral("color: white; background-color: rgba(0, 0, 0, 170); border-radius: 8px;"));
     Panel11_->hide();
 }
 

@@ -80,6 +80,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Keyboard play: H hit, S stand, D double, P split, R surrender, Enter deal, each only
+    // while its action is offered.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // One action: its picture and its two labels, shown and hidden together.

@@ -31,8 +31,7 @@ class MainWindowHost : public SimulationHost
 {
 public:
     MainWindowHost(TCorvellaMain& window, bool withTable) : window_(window), withTable_(withTable)
-    {
-    }
+    {}
 
     void ShowMessage(const std::string& text) override
     {
@@ -165,9 +164,8 @@ void TCorvellaMain::RunAutomatic(bool withTable)
         Panel11_->raise();
     }
     SimulationRequest request;
-    request.systemName = BetSysCombo_->currentIndex() < 0
-                             ? SJIS("登録システムを選択してください")
-                             : FromQt(BetSysCombo_->currentText());
+    request.systemName = BetSysCombo_->currentIndex() < 0 ? SJIS("登録システムを選択してください")
+                                                          : FromQt(BetSysCombo_->currentText());
     request.strategyName = StrategyCombo_->currentIndex() < 0
                                ? SJIS("登録ストラテジを選択してください")
                                : FromQt(StrategyCombo_->currentText());
@@ -216,8 +214,8 @@ void TCorvellaMain::BtnAutoCancelClick()
     if (Engine.F_PLAYMODE != 2)
         return;
     if (MessageBoxCentered(this, SJIS("オート処理を中断します\r\nよろしいですか？"),
-                           QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) ==
-        QMessageBox::Yes)
+                           QMessageBox::Question,
+                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         Engine.CancelRequested = true;
 }
 

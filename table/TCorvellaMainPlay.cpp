@@ -23,6 +23,7 @@
 #include "common/ui/WindowHelpers.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 
@@ -189,6 +190,38 @@ void TCorvellaMain::ShowBanner(const std::string& text, const QColor& colour)
     Telop_->show();
     Telop_->raise();
     bannerShown_ = true;
+}
+
+// ---- Keyboard play ----
+
+void TCorvellaMain::keyPressEvent(QKeyEvent* event)
+{
+    const auto offered = [this](ActionIndex action) {
+        return actions_[static_cast<size_t>(action)].image->isVisible();
+    };
+    const struct
+    {
+        int key;
+        ActionIndex action;
+        void (TCorvellaMain::*handler)();
+    } keys[] = {
+        {Qt::Key_H, Hit, &TCorvellaMain::ActionHitIMGClick},
+        {Qt::Key_S, Stand, &TCorvellaMain::ActionStandIMGClick},
+        {Qt::Key_D, Double, &TCorvellaMain::ActionDoubleIMGClick},
+        {Qt::Key_P, Split, &TCorvellaMain::ActionSplitIMGClick},
+        {Qt::Key_R, Surrender, &TCorvellaMain::ActionsurrenderIMGClick},
+        {Qt::Key_Return, Deal, &TCorvellaMain::ActionDealIMGClick},
+        {Qt::Key_Enter, Deal, &TCorvellaMain::ActionDealIMGClick},
+    };
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        for (const auto& k : keys) {
+            if (event->key() == k.key && offered(k.action)) {
+                (this->*k.handler)();
+                return;
+            }
+        }
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 // ---- Cards ----

@@ -15,6 +15,8 @@
 #include "common/ui/DialogScript.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -297,6 +299,61 @@ TEST_F(MainWindowTest, ClosingKeepsTheRulesBalanceWithoutBalanceMemory)
     ASSERT_TRUE(ParseRulesText(HexDecode(ReadWholeFile(RulesFilePath())), saved));
     EXPECT_EQ(saved.balance, "5000");
     EXPECT_TRUE(Engine.F_BALANCE.Text().empty()); // the state is cleared at the end
+}
+
+TEST_F(MainWindowTest, SplitAcesGetOneCardEachAndStandByThemselves)
+{
+    Open();
+    Bet(25);
+    StackShoe({"H1", "S10", "D1", "C7", "H5", "S9"});
+    window_->ActionDealIMGClick();
+    ASSERT_TRUE(Find("ActionSplitIMG")->isVisible());
+    window_->ActionSplitIMGClick();
+    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(Engine.F_P2CARDTBL.Text(), "D1,H5,END,,,,,,,");
+    EXPECT_EQ(Engine.F_P1CARDTBL.Text(), "H1,S9,END,,,,,,,");
+    // 16 loses and 20 wins against 17: a draw by money.
+    EXPECT_EQ(Text("Telop"), QStringLiteral("DRAW"));
+}
+
+TEST_F(MainWindowTest, ThreeHandsFromTwoSplitsAndTheKeyboard)
+{
+    RuleSettings rules = DefaultRules();
+    rules.shuffle = 1;
+    rules.splitMax = 3;
+    WriteRulesFile(rules);
+    // Real pictures when the staged installation has them, for a look at the table.
+    const QDir pictures(QStringLiteral(CORVELLA_DIST_DIR "/image"));
+    for (const QString& name : pictures.entryList(QDir::Files)) {
+        QFile::remove(folder_.filePath(QStringLiteral("image/") + name));
+        QFile::copy(pictures.filePath(name), folder_.filePath(QStringLiteral("image/") + name));
+    }
+    Open();
+    Bet(25);
+    StackShoe({"H8", "S10", "D8", "C7", "C8", "S3", "H2", "D10"});
+    QTest::keyClick(window_.get(), Qt::Key_Return);
+    ASSERT_EQ(Engine.F_PLAYMODE, 1);
+    QTest::keyClick(window_.get(), Qt::Key_P); // 8-8: sheet 2 gets another 8
+    ASSERT_EQ(Engine.F_HANDTOTAL, 2);
+    ASSERT_TRUE(Find("ActionSplitIMG")->isVisible());
+    QTest::keyClick(window_.get(), Qt::Key_P); // and splits again onto sheet 3
+    EXPECT_EQ(Engine.F_HANDTOTAL, 3);
+    EXPECT_EQ(Engine.F_PLAYERSHEETNO, 3);
+    EXPECT_FALSE(Find("ActionSplitIMG")->isVisible());
+    QTest::keyClick(window_.get(), Qt::Key_R); // not offered: nothing happens
+    EXPECT_EQ(Engine.F_PLAYERSHEETNO, 3);
+    if (const QByteArray dir = qgetenv("CORVELLA_SCREENSHOT_DIR"); !dir.isEmpty())
+        window_->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/three-hands.png"));
+
+    QTest::keyClick(window_.get(), Qt::Key_S); // sheet 3: 8-2
+    EXPECT_EQ(Engine.F_PLAYERSHEETNO, 2);
+    QTest::keyClick(window_.get(), Qt::Key_S); // sheet 2: 8-10
+    EXPECT_EQ(Engine.F_PLAYERSHEETNO, 1);
+    QTest::keyClick(window_.get(), Qt::Key_S); // sheet 1: 8-3
+    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(Text("Label11"), QStringLiteral("75.00"));
+    if (const QByteArray dir = qgetenv("CORVELLA_SCREENSHOT_DIR"); !dir.isEmpty())
+        window_->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/settled.png"));
 }
 
 TEST(SingleInstance, ASecondInstanceIsTurnedAway)
