@@ -1,6 +1,7 @@
 #include "engine/money_text.h"
 
 #include <charconv>
+#include <utility>
 
 std::string FormatMoney(float value)
 {
@@ -9,6 +10,17 @@ std::string FormatMoney(float value)
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
     return std::string(buffer, result.ptr);
+}
+
+std::string ShortMoneyText(float value)
+{
+    std::string text = FormatMoney(value);
+    for (const auto& [from, to] :
+         {std::pair<std::string_view, std::string_view>{".00", ""}, {".50", ".5"}}) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+            text.replace(at, from.size(), to);
+    }
+    return text;
 }
 
 void MoneyText::SetText(std::string_view text)

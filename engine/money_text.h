@@ -43,3 +43,6 @@ private:
 
 // "%.2f" of an amount.
 std::string FormatMoney(float value);
+// "%.2f" with every ".00" dropped and every ".50" shortened to ".5": 15, 7.5 (the way a win
+// of one and a half stakes or a half stake returned is shown).
+std::string ShortMoneyText(float value);

@@ -3,7 +3,6 @@
 #include "engine/engine_state.h"
 #include "engine/shoe.h"
 
-#include "common/strctrl.h"
 #include "common/textvalues.h"
 
 #include <algorithm>
@@ -99,9 +98,7 @@ std::string SettleBlackjack()
     switch (e.F_WINJUDGE.empty() ? '\0' : e.F_WINJUDGE[0]) {
     case 'P': {
         // The net win is written short: 15 rather than 15.00, 7.5 rather than 7.50.
-        std::string net = FormatMoney(1.5f * stake);
-        net = ReplaceText(ReplaceText(net, ".00", ""), ".50", ".5");
-        e.F_REPAYMENTPLUS.SetText(net);
+        e.F_REPAYMENTPLUS.SetText(ShortMoneyText(1.5f * stake));
         e.F_REPAYMENT.Set(2.5f * stake);
         e.F_BALANCE.Set(balance + 2.5f * stake);
         return "YOU WIN!!";

@@ -16,7 +16,6 @@
 #include "presentation/sound/sound_settings.h"
 
 #include "common/eucsjis.h"
-#include "common/strctrl.h"
 #include "common/textvalues.h"
 #include "common/ui/Dialogs.h"
 #include "common/ui/QtText.h"
@@ -57,12 +56,6 @@ private:
     bool& busy_;
     bool wasBusy_;
 };
-
-// "%.2f" with ".00" dropped and ".50" shortened to ".5" (15, 7.5).
-std::string ShortMoney(float value)
-{
-    return ReplaceText(ReplaceText(FormatMoney(value), ".00", ""), ".50", ".5");
-}
 
 } // namespace
 
@@ -756,7 +749,7 @@ void TCorvellaMain::ActionsurrenderIMGClick()
     e.F_P1CARDTBL.SetMarker(e.F_P1CARDIDX, HandMarker::Surrender);
 
     const float refund = e.F_SHEET1BET.Value() / 2.0f;
-    Label10_->setText(ToQt(ShortMoney(refund)));
+    Label10_->setText(ToQt(ShortMoneyText(refund)));
     e.F_REPAYMENT.Set(e.F_REPAYMENT.Value() + refund);
     e.F_BALANCE.Set(e.F_BALANCE.Value() + refund);
     e.F_SHEET1BET.Set(0.0f);
