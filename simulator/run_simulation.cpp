@@ -7,7 +7,7 @@
 #include "betsystem/count_pattern_stake.h"
 #include "betsystem/current_bet_system.h"
 #include "betsystem/round_result_class.h"
-#include "betsystem/special_stake.h"
+#include "betsystem/progression_stake.h"
 #include "engine/auto_round.h"
 #include "engine/engine_state.h"
 #include "engine/error_report.h"

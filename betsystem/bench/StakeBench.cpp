@@ -6,7 +6,7 @@
 #include "betsystem/card_pattern_stake.h"
 #include "betsystem/count_pattern_stake.h"
 #include "betsystem/current_bet_system.h"
-#include "betsystem/special_stake.h"
+#include "betsystem/progression_stake.h"
 #include "engine/engine_state.h"
 
 #include <benchmark/benchmark.h>

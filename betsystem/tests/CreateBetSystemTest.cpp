@@ -3,7 +3,7 @@
 #include "BetSystemFixture.h"
 
 #include "betsystem/current_bet_system.h"
-#include "betsystem/special_stake.h"
+#include "betsystem/progression_stake.h"
 #include "common/eucsjis.h"
 #include "engine/engine_state.h"
 

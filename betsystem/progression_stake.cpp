@@ -1,4 +1,4 @@
-#include "betsystem/special_stake.h"
+#include "betsystem/progression_stake.h"
 
 #include "betsystem/current_bet_system.h"
 #include "betsystem/stake_checks.h"
