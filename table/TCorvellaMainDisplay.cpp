@@ -1,0 +1,277 @@
+// What the table shows: actions offered and withdrawn, money labels, cards, totals, the
+// banner, round mode, narration, and keyboard play.
+
+#include "table/TCorvellaMain.h"
+
+#include "table/ImageButton.h"
+#include "table/TableLayout.h"
+
+#include "engine/engine_state.h"
+#include "engine/round.h"
+#include "engine/shoe.h"
+#include "presentation/AnimateCard.h"
+#include "presentation/CounterChip.h"
+#include "presentation/PeekCorner.h"
+#include "presentation/sound/SoundPlayers.h"
+#include "presentation/sound/sound_settings.h"
+
+#include "common/eucsjis.h"
+#include "common/textvalues.h"
+#include "common/ui/Dialogs.h"
+#include "common/ui/QtText.h"
+#include "common/ui/WindowHelpers.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+
+#include <cmath>
+
+namespace {
+
+std::string CardFile(Card card)
+{
+    return BasePath() + "image/" + CardCode(card) + ".bmp";
+}
+
+std::string BackFile()
+{
+    return BasePath() + "image/card.bmp";
+}
+
+} // namespace
+
+// ---- Display helpers ----
+
+void TCorvellaMain::ShowAction(ActionIndex action, bool shown)
+{
+    const Action& a = actions_[static_cast<size_t>(action)];
+    a.image->setVisible(shown);
+    a.label1->setVisible(shown);
+    a.label2->setVisible(shown);
+}
+
+void TCorvellaMain::SetDealLabels(bool rebetDeal)
+{
+    QLabel* label1 = actions_[Deal].label1;
+    QFont font = label1->font();
+    font.setPointSize(rebetDeal ? 8 : 9);
+    label1->setFont(font);
+    label1->setText(rebetDeal ? QStringLiteral("再ベットディール") : QStringLiteral("ディール"));
+    actions_[Deal].label2->setText(rebetDeal ? QStringLiteral("REBETS DEAL")
+                                             : QStringLiteral("DEAL"));
+}
+
+void TCorvellaMain::SetTableEnabled(bool enabled)
+{
+    busy_ = !enabled;
+}
+
+void TCorvellaMain::ShowMoney()
+{
+    Label9_->setText(ToQt(FormatMoney(Engine.F_BALANCE.Value())));
+    Label10_->setText(ToQt(Engine.F_REPAYMENT.Text()));
+    Label11_->setText(ToQt(Engine.F_BETSTOTAL.Text()));
+}
+
+void TCorvellaMain::ClearTable()
+{
+    for (QLabel* total : playerTotals_) {
+        total->clear();
+        total->hide();
+    }
+    DCardTotal_->clear();
+    DCardTotal_->hide();
+    Telop_->clear();
+    Telop_->hide();
+    bannerShown_ = false;
+    Label10_->setText(QStringLiteral("0.00"));
+    for (auto& hand : playerCards_)
+        for (QLabel* card : hand) {
+            card->clear();
+            card->hide();
+        }
+    for (QLabel* card : dealerCards_) {
+        card->clear();
+        card->hide();
+    }
+    for (QLabel* card : doubledCards_) {
+        card->clear();
+        card->hide();
+    }
+    for (int sheet = 1; sheet <= 4; ++sheet) {
+        ShowChipStack(winChips_[static_cast<size_t>(sheet - 1)], 0);
+        if (sheet > 1)
+            ShowChipStack(betChips_[static_cast<size_t>(sheet - 1)], 0);
+    }
+}
+
+void TCorvellaMain::ResetRecordDisplay()
+{
+    Label13_->setText(QStringLiteral("0戦 0勝(0%) 0敗(0%) 0分(0%) ペイアウト：0%"));
+    Label15_->setText(QStringLiteral("ラウンド%1").arg(Engine.F_ExecNo));
+}
+
+void TCorvellaMain::ShowStatistics()
+{
+    Label13_->setText(ToQt(Engine.F_ALLHISTORY));
+}
+
+void TCorvellaMain::EnterRoundMode()
+{
+    Panel2_->setEnabled(false);
+    AutoGroup_->setEnabled(false);
+    for (ImageButton* chip : chipImages_)
+        chip->setEnabled(false);
+    SetDealLabels(true);
+    for (const ActionIndex action : {Deal, Rebet, BetClear, Split})
+        ShowAction(action, false);
+    for (const ActionIndex action : {Hit, Stand, Double})
+        ShowAction(action, true);
+    ShowAction(Surrender, Engine.F_SURRENDER != 0);
+    Image1_->hide();
+    Image2_->hide();
+    Image4_->hide();
+    HidePanels();
+    if (autoGroupOpen_)
+        Image4Click();
+    Image3_->setEnabled(false);
+    Engine.F_PLAYMODE = 1;
+}
+
+void TCorvellaMain::LeaveRoundMode()
+{
+    Panel2_->setEnabled(true);
+    AutoGroup_->setEnabled(true);
+    for (ImageButton* chip : chipImages_)
+        chip->setEnabled(true);
+    for (int i = 0; i < ActionCount; ++i)
+        ShowAction(static_cast<ActionIndex>(i), i == Deal || i == Rebet);
+    Image1_->show();
+    Image2_->show();
+    Image4_->show();
+    Image3_->setEnabled(true);
+    StopFlashing();
+    Engine.F_PLAYMODE = 0;
+}
+
+void TCorvellaMain::ShowBanner(const std::string& text, const QColor& colour)
+{
+    Telop_->setText(ToQt(text));
+    // On a light plate, so the banner reads over the table's printing.
+    Telop_->setStyleSheet(QStringLiteral("color: %1; background-color: rgba(255, 255, 255, 215);"
+                                         " border-radius: 10px;")
+                              .arg(colour.name()));
+    Telop_->show();
+    Telop_->raise();
+    bannerShown_ = true;
+}
+
+// ---- Keyboard play ----
+
+void TCorvellaMain::keyPressEvent(QKeyEvent* event)
+{
+    const auto offered = [this](ActionIndex action) {
+        return actions_[static_cast<size_t>(action)].image->isVisible();
+    };
+    const struct
+    {
+        int key;
+        ActionIndex action;
+        void (TCorvellaMain::*handler)();
+    } keys[] = {
+        {Qt::Key_H, Hit, &TCorvellaMain::ActionHitIMGClick},
+        {Qt::Key_S, Stand, &TCorvellaMain::ActionStandIMGClick},
+        {Qt::Key_D, Double, &TCorvellaMain::ActionDoubleIMGClick},
+        {Qt::Key_P, Split, &TCorvellaMain::ActionSplitIMGClick},
+        {Qt::Key_R, Surrender, &TCorvellaMain::ActionsurrenderIMGClick},
+        {Qt::Key_Return, Deal, &TCorvellaMain::ActionDealIMGClick},
+        {Qt::Key_Enter, Deal, &TCorvellaMain::ActionDealIMGClick},
+    };
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        for (const auto& k : keys) {
+            if (event->key() == k.key && offered(k.action)) {
+                (this->*k.handler)();
+                return;
+            }
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+// ---- Cards ----
+
+QLabel* TCorvellaMain::CardImage(int sheet, int slot) const
+{
+    if (slot < 0 || slot >= 9)
+        return nullptr;
+    if (sheet == Dealer)
+        return dealerCards_[static_cast<size_t>(slot)];
+    return playerCards_[static_cast<size_t>(sheet - 1)][static_cast<size_t>(slot)];
+}
+
+void TCorvellaMain::ShowCard(QLabel* image, Card card, bool faceUp)
+{
+    image->setPixmap(QPixmap(ToQt(faceUp ? CardFile(card) : BackFile())));
+    image->show();
+    image->raise();
+}
+
+void TCorvellaMain::DealCard(QLabel* image, Card card, bool faceUp)
+{
+    if (image == nullptr)
+        return;
+    const QRect target = image->geometry();
+    image->setPixmap(QPixmap(ToQt(BackFile())));
+    image->raise();
+    SlideCard(image, TableLayout::ShoeMouth.x(), TableLayout::ShoeMouth.y(), target.top(),
+              target.left());
+    if (faceUp)
+        FlipCardImage(image, CardFile(card), BackFile(), false);
+    ShowCard(image, card, faceUp);
+}
+
+void TCorvellaMain::TurnHoleCard()
+{
+    CountCard(Engine.F_DCARDTBL.CardAt(1));
+    QLabel* hole = dealerCards_[1];
+    FlipCardImage(hole, CardFile(Engine.F_DCARDTBL.CardAt(1)), BackFile(), false);
+    ShowCard(hole, Engine.F_DCARDTBL.CardAt(1), true);
+}
+
+void TCorvellaMain::ShowTotal(int sheet)
+{
+    QLabel* label = playerTotals_[static_cast<size_t>(sheet - 1)];
+    label->setText(ToQt(Engine.SheetTotal(sheet).Text()));
+    label->show();
+    label->raise();
+}
+
+void TCorvellaMain::ShowDealerTotal()
+{
+    DCardTotal_->setText(ToQt(Engine.F_DTOTALNO.Text()));
+    DCardTotal_->show();
+}
+
+// ---- Narration ----
+
+int TCorvellaMain::NarrationVoice() const
+{
+    return Engine.F_SOUNDPATH.empty() ? 0 : Engine.NarrationVoice;
+}
+
+void TCorvellaMain::Narrate(const std::string& name)
+{
+    PlayNarration(NarrationPath(name));
+}
+
+void TCorvellaMain::NarrateTotal(const Total& total, bool twentyOneIsBlackjack)
+{
+    PlayNarration(TotalNarrationPath(total, twentyOneIsBlackjack));
+}
+
+void TCorvellaMain::NarrateResult(const std::string& judge)
+{
+    PlayNarration(ResultNarrationPath(judge));
+}
