@@ -1,10 +1,12 @@
 #include "launcher/TForm1.h"
 
+#include "common/ui/Dialogs.h"
+#include "common/ui/QtText.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
 #include <QProgressBar>
@@ -15,7 +17,8 @@ namespace {
 const char* const MainProgramName = "corvella";
 }
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("ラモンティカ 起動中"));
@@ -24,8 +27,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::CustomizeWind
     splash_ = new QLabel(this);
     splash_->setObjectName(QStringLiteral("Image1"));
     splash_->setGeometry(1, 1, 800, 383);
-    splash_->setPixmap(QPixmap(QDir(QCoreApplication::applicationDirPath())
-                                   .filePath(QStringLiteral("image/splash.bmp"))));
+    splash_->setPixmap(QPixmap(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("image/splash.bmp"))));
 
     statusLabel_ = new QLabel(QStringLiteral("アップデートを行っています..."), this);
     statusLabel_->setObjectName(QStringLiteral("Label1"));
@@ -59,10 +62,11 @@ void TForm1::StartMainProgram()
     const QString program =
         QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(MainProgramName));
     if (!QProcess::startDetached(program, {})) {
-        QMessageBox::critical(this, windowTitle(),
-                              QStringLiteral("%1の起動に失敗しました\\(%2)")
-                                  .arg(QString::fromLatin1(MainProgramName))
-                                  .arg(-1));
+        MessageBoxCentered(this,
+                           FromQt(QStringLiteral("%1の起動に失敗しました\\(%2)")
+                                      .arg(QString::fromLatin1(MainProgramName))
+                                      .arg(-1)),
+                           QMessageBox::Critical, QMessageBox::Ok);
         return;
     }
     QCoreApplication::quit();
