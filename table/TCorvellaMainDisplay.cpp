@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 
 #include <cmath>
@@ -189,7 +190,10 @@ void TCorvellaMain::keyPressEvent(QKeyEvent* event)
         {Qt::Key_Return, Deal, &TCorvellaMain::ActionDealIMGClick},
         {Qt::Key_Enter, Deal, &TCorvellaMain::ActionDealIMGClick},
     };
-    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+    // Keys typed into an edit box (the trial count) are that box's.
+    const bool typing = qobject_cast<QLineEdit*>(focusWidget()) != nullptr;
+    if (!typing &&
+        (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier)) {
         for (const auto& k : keys) {
             if (event->key() == k.key && offered(k.action)) {
                 (this->*k.handler)();
