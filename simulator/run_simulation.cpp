@@ -6,8 +6,8 @@
 #include "betsystem/card_pattern_stake.h"
 #include "betsystem/count_pattern_stake.h"
 #include "betsystem/current_bet_system.h"
-#include "betsystem/round_result_class.h"
 #include "betsystem/progression_stake.h"
+#include "betsystem/round_result_class.h"
 #include "engine/auto_round.h"
 #include "engine/engine_state.h"
 #include "engine/error_report.h"
@@ -89,6 +89,16 @@ public:
     Run(const SimulationRequest& request, SimulationHost& host) : request_(request), host_(host) {}
 
     SimulationOutcome Execute();
+    // After a failure while the run was being set up: the table comes back as after a run.
+    void Abandon()
+    {
+        if (graph_) {
+            graph_.reset();
+            DeleteFileRetry(request_.graphPath);
+        }
+        if (runModeEntered_)
+            RestoreTable();
+    }
 
 private:
     bool Refused(SimulationOutcome& outcome);
@@ -107,6 +117,7 @@ private:
     std::unique_ptr<FileWriter> graph_;
     RunStatistics stats_;
     int savedGameSpeed_ = 0;
+    bool runModeEntered_ = false;
 };
 
 bool Run::Refused(SimulationOutcome& outcome)
@@ -177,6 +188,7 @@ SimulationOutcome Run::Execute()
     ResetEngineState();
     ResetHands();
     host_.EnterRunMode();
+    runModeEntered_ = true;
     Engine.F_PLAYMODE = 2;
     Engine.F_AUTOEXEC = rounds;
     if (LoadRules() != RulesLoad::Loaded) {
@@ -401,7 +413,18 @@ std::string RunLogPath(bool withTable)
 SimulationOutcome RunSimulation(const SimulationRequest& request, SimulationHost& host)
 {
     Run run(request, host);
-    return run.Execute();
+    try {
+        return run.Execute();
+    } catch (const std::exception& error) {
+        // A file that cannot be read while the run is set up (a damaged stop-conditions
+        // file, an unreadable chart): no round is played and the reason is reported.
+        run.Abandon();
+        SimulationOutcome outcome;
+        outcome.result = SimulationFailed;
+        outcome.refused = true;
+        outcome.message = Utf8ToShiftJis(error.what());
+        return outcome;
+    }
 }
 
 std::vector<std::string> ListStrategies()

@@ -237,3 +237,17 @@ TEST_F(RunSimulationTest, CountStrategiesOverrideTheDealingModeForTheRunOnly)
     EXPECT_EQ(ReadWholeFile(RulesFilePath()), before);
     EXPECT_EQ(ShiftJisToUtf8(Engine.F_RANDOMMODE), "地獄モード");
 }
+
+TEST_F(RunSimulationTest, ADamagedStopConditionsFileRefusesTheRun)
+{
+    WriteWholeFile(AutoStopFilePath(), "not hexadecimal");
+    const SimulationOutcome outcome = Run("100");
+    EXPECT_EQ(outcome.result, SimulationFailed);
+    EXPECT_TRUE(outcome.refused);
+    EXPECT_FALSE(outcome.message.empty());
+    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(Engine.F_BALANCE.Text(), "5000");
+    EXPECT_FALSE(FileExists(request_.logPath));
+    EXPECT_FALSE(FileExists(request_.logPath + ".run"));
+    EXPECT_FALSE(FileExists(request_.graphPath));
+}
