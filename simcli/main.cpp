@@ -77,7 +77,7 @@ std::string UniquePath(const std::string& stem, const std::string& ending)
 
 } // namespace
 
-int main(int argc, char* argv[])
+static int Main(int argc, char* argv[])
 {
     CommandLine options;
     std::string error;
@@ -143,4 +143,15 @@ int main(int argc, char* argv[])
     return outcome.result == SimulationCompleted || outcome.result == SimulationStopped
                ? ExitOk
                : ExitFailed;
+}
+
+int main(int argc, char* argv[])
+{
+    try {
+        return Main(argc, argv);
+    } catch (const std::exception& error) {
+        // A folder or file that cannot be written (the rules file, the log folder).
+        std::fprintf(stderr, "corvella-sim: %s\n", error.what());
+        return ExitFailed;
+    }
 }
