@@ -130,9 +130,31 @@ inline bool IsContinuation(unsigned char c)
     return (c & 0xC0) == 0x80;
 }
 
-} // namespace
+// The escape of the reversible conversions: a byte b (always 0x80 or above) of a character
+// without a code, or of invalid UTF-8, becomes a pair with an unassigned lead byte.
+constexpr unsigned char kEscapeLow = 0x85;  // b in 0x80..0xBF
+constexpr unsigned char kEscapeHigh = 0x86; // b in 0xC0..0xFF
 
-std::string ShiftJisToUtf8(std::string_view text)
+inline void WriteEscaped(const unsigned char* from, std::ptrdiff_t length, char*& out)
+{
+    for (std::ptrdiff_t i = 0; i < length; ++i) {
+        const unsigned char b = from[i];
+        *out++ = static_cast<char>(b < 0xC0 ? kEscapeLow : kEscapeHigh);
+        *out++ = static_cast<char>(0x80 | (b & 0x3F));
+    }
+}
+
+// The byte an escape pair at p stands for, or -1 when p starts no escape pair.
+inline int EscapedByte(const unsigned char* p, const unsigned char* end)
+{
+    if ((p[0] != kEscapeLow && p[0] != kEscapeHigh) || end - p < 2 || (p[1] & 0xC0) != 0x80)
+        return -1;
+    return p[0] == kEscapeLow ? p[1] : p[1] | 0x40;
+}
+
+// Code page 932 to UTF-8; with kEscapes an escape pair yields the byte it stands for.
+template <bool kEscapes>
+std::string Decode(std::string_view text)
 {
     const DecodeTables& tables = Decoder();
     // Every input byte yields at most three output bytes; one more byte lets the loop store a
@@ -146,6 +168,13 @@ std::string ShiftJisToUtf8(std::string_view text)
         if (c < 0x80) {
             p = CopyAscii(p, end, out);
             continue;
+        }
+        if constexpr (kEscapes) {
+            if (const int b = EscapedByte(p, end); b >= 0) {
+                *out++ = static_cast<char>(b);
+                p += 2;
+                continue;
+            }
         }
         const Utf8Piece* piece = &tables.single[c];
         if (piece->length != 0) {
@@ -164,11 +193,13 @@ std::string ShiftJisToUtf8(std::string_view text)
     return result;
 }
 
-std::string Utf8ToShiftJis(std::string_view text)
+// UTF-8 to code page 932; with kEscapes every byte that would be copied is escaped instead.
+template <bool kEscapes>
+std::string Encode(std::string_view text)
 {
     const EncodeTable& table = Encoder();
-    // No character gets a longer code than its UTF-8 form.
-    std::string result(text.size(), '\0');
+    // No character gets a longer code than its UTF-8 form; an escaped byte takes two.
+    std::string result(kEscapes ? text.size() * 2 : text.size(), '\0');
     char* out = result.data();
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const end = p + text.size();
@@ -205,14 +236,21 @@ std::string Utf8ToShiftJis(std::string_view text)
             }
         }
         if (length == 0) {
-            *out++ = static_cast<char>(c);
+            if constexpr (kEscapes)
+                WriteEscaped(p, 1, out);
+            else
+                *out++ = static_cast<char>(c);
             ++p;
             continue;
         }
         const std::uint16_t code = character < 0x10000 ? table.code[character] : 0;
         if (code == 0) {
-            std::memcpy(out, p, static_cast<std::size_t>(length));
-            out += length;
+            if constexpr (kEscapes) {
+                WriteEscaped(p, length, out);
+            } else {
+                std::memcpy(out, p, static_cast<std::size_t>(length));
+                out += length;
+            }
         } else if (code < 0x100) {
             *out++ = static_cast<char>(code);
         } else {
@@ -223,4 +261,26 @@ std::string Utf8ToShiftJis(std::string_view text)
     }
     result.resize(static_cast<std::size_t>(out - result.data()));
     return result;
+}
+
+} // namespace
+
+std::string ShiftJisToUtf8(std::string_view text)
+{
+    return Decode<false>(text);
+}
+
+std::string Utf8ToShiftJis(std::string_view text)
+{
+    return Encode<false>(text);
+}
+
+std::string ShiftJisToUtf8Reversible(std::string_view text)
+{
+    return Decode<true>(text);
+}
+
+std::string Utf8ToShiftJisReversible(std::string_view text)
+{
+    return Encode<true>(text);
 }

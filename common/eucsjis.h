@@ -19,6 +19,18 @@
 std::string ShiftJisToUtf8(std::string_view text);
 std::string Utf8ToShiftJis(std::string_view text);
 
+// The same conversions for names and paths that come from or go to the system (file names,
+// folder listings, the installation folder, command-line arguments, file dialogs), which may
+// hold characters without a code (é, 〜 U+301C, emoji) or bytes that are no UTF-8 at all.
+// Encoding works like Utf8ToShiftJis, except that each byte b of a character without a code,
+// or of an invalid sequence, becomes the pair 0x85 (b < 0xC0) or 0x86 (b >= 0xC0) followed by
+// 0x80 | (b & 0x3F). Decoding works like ShiftJisToUtf8, except that such a pair yields its
+// byte b. So ShiftJisToUtf8Reversible(Utf8ToShiftJisReversible(x)) == x for any bytes x.
+// The rows 0x85 and 0x86 have no characters, and their trail bytes here are never ASCII, so
+// the pairs never stand for real text and the code page 932 text functions keep them whole.
+std::string Utf8ToShiftJisReversible(std::string_view utf8);
+std::string ShiftJisToUtf8Reversible(std::string_view cp932);
+
 // A code page 932 literal written readably in UTF-8 source: converted on first use at each
 // call site and cached there for the life of the program (thread-safe).
 //   const std::string& title = SJIS("ブラックジャック");

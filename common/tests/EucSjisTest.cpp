@@ -330,6 +330,72 @@ TEST(Cp932, MixedTextRoundTrips)
     EXPECT_EQ(cp932.substr(0, 4), "\x83\x75\x83\x89"); // ブラ
 }
 
+// Names from the system keep characters without a code, and even bytes that are no UTF-8,
+// through code page 932 and back.
+TEST(Cp932Reversible, AnyBytesComeBackUnchanged)
+{
+    const std::string cases[] = {
+        "",
+        "/home/jos\xC3\xA9/caf\xC3\xA9_strategy.txt",                // é
+        "/tmp/\xE3\x80\x9C/" + Utf8(0x1F0A1) + Utf8(0x1F600),        // 〜 U+301C, emoji
+        Utf8(0xE758) + Utf8(0xF8FF) + Utf8(0xE000),                  // PUA without and with code
+        "\xC2\xA5\\\xE2\x80\x94",                                    // ¥ \ — (no codes)
+        "\x80\xBF\xC0\xC1\xF5\xFF\xFE",                              // no UTF-8 at all
+        "\xE3\x81\xE3\x81\x82\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80",  // cut, overlong, surrogate
+        "\xE6\x88\xA6\xE7\x95\xA5 " + Utf8(0x2460) + "\xEF\xBD\xB6", // 戦略 ① ｶ
+        std::string("a\0\xC3\xA9", 4),
+    };
+    for (const std::string& input : cases)
+        EXPECT_EQ(ShiftJisToUtf8Reversible(Utf8ToShiftJisReversible(input)), input) << input;
+
+    std::mt19937 random(9320);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 5000; ++round) {
+        std::string input(static_cast<std::size_t>(byte(random) % 48), '\0');
+        for (char& c : input)
+            c = static_cast<char>(byte(random) | (round % 2 ? 0x80 : 0));
+        ASSERT_EQ(ShiftJisToUtf8Reversible(Utf8ToShiftJisReversible(input)), input) << round;
+    }
+
+    for (char32_t c = 1; c < 0x110000; c += c < 0x10000 ? 1 : 0x3FF) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const std::string input = Utf8(c);
+        const std::string encoded = Utf8ToShiftJisReversible(input);
+        ASSERT_EQ(ShiftJisToUtf8Reversible(encoded), input) << "U+" << std::hex << int(c);
+        // A character with a code is written exactly as the plain conversion writes it.
+        const std::string plain = Utf8ToShiftJis(input);
+        if (plain != input || c < 0x80) {
+            ASSERT_EQ(encoded, plain) << "U+" << std::hex << int(c);
+        }
+    }
+}
+
+TEST(Cp932Reversible, EscapesAreUnassignedPairsThatTextFunctionsKeepWhole)
+{
+    // é is C3 A9: one pair for each byte.
+    EXPECT_EQ(Utf8ToShiftJisReversible("caf\xC3\xA9.txt"), "caf\x86\x83\x85\xA9.txt");
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const std::string escaped = Utf8ToShiftJisReversible(Bytes({b}));
+        ASSERT_EQ(escaped.size(), 2u) << b;
+        const auto lead = static_cast<unsigned char>(escaped[0]);
+        const auto trail = static_cast<unsigned char>(escaped[1]);
+        EXPECT_EQ(lead, b < 0xC0 ? 0x85 : 0x86) << b;
+        EXPECT_TRUE(cp932::IsLeadByte(lead) && cp932::IsTrailByte(trail) && trail >= 0x80) << b;
+        EXPECT_EQ(cp932::CharLength(escaped, 0), 2u);
+        // The plain conversion knows no character there and copies the pair.
+        EXPECT_EQ(ShiftJisToUtf8(escaped), escaped) << b;
+    }
+    // Every code of the code page decodes as the plain conversion decodes it.
+    for (int code = 0x80; code < 0x10000; ++code) {
+        const std::string input = Code(static_cast<std::uint16_t>(code));
+        const std::string utf8 = ShiftJisToUtf8(input);
+        if (utf8 != input) {
+            ASSERT_EQ(ShiftJisToUtf8Reversible(input), utf8) << std::hex << code;
+        }
+    }
+}
+
 TEST(Cp932, LiteralMacroConvertsOncePerCallSite)
 {
     const auto literal = []() -> const std::string& { return SJIS("ブラックジャック"); };
