@@ -84,11 +84,6 @@ int DecksFromItem(std::string_view item)
     return LeadingNumber(item, 6);
 }
 
-std::string BalanceBeforePoint(std::string_view balance)
-{
-    return std::string(balance.substr(0, balance.find('.')));
-}
-
 std::string BalanceForDisplay(std::string_view fileBalance)
 {
     return ReplaceText(ReplaceText(fileBalance, ".00", ""), ".50", ".5");
@@ -122,6 +117,11 @@ const std::string& ShuffleEveryRoundForcedMessage()
     return SJIS("完全確率以外が選択されたため毎ゲームシャッフルに変更します。");
 }
 
+std::string RulesNotSavedMessage()
+{
+    return SJIS("ルール設定ファイルを保存できませんでした") + "\r\n" + RulesFilePath();
+}
+
 std::vector<std::string> CheckRulesInput(std::string_view balance, std::string_view minimum,
                                          std::string_view maximum)
 {
@@ -144,28 +144,32 @@ std::vector<std::string> CheckRulesInput(std::string_view balance, std::string_v
 
 std::optional<RuleSettings> ReadRulesForDialog()
 {
-    Engine.F_BALANCE.SetText(BalanceBeforePoint(Engine.F_BALANCE.Text()));
-
     const std::string path = RulesFilePath();
     if (!FileExists(path))
         return std::nullopt;
     RuleSettings rules;
     try {
-        if (!ParseRulesText(HexDecode(ReadWholeFile(path)), rules))
+        // Blanks and line ends around the text (a hand edit) are no part of it, as for
+        // LoadRules.
+        if (!ParseRulesText(TrimBlanks(HexDecode(TrimBlanks(ReadWholeFile(path)))), rules))
             return std::nullopt;
     } catch (const ConversionError&) {
         return std::nullopt;
     } catch (const FileError&) {
+        // Unreadable: shown as no file.
         return std::nullopt;
     }
-    ApplyRules(rules);
     rules.balance = BalanceForDisplay(rules.balance);
-    Engine.F_BALANCE.SetText(rules.balance);
     return rules;
 }
 
-void StoreConfirmedRules(const RuleSettings& rules)
+bool StoreConfirmedRules(const RuleSettings& rules)
 {
     ApplyRules(rules);
-    WriteRulesFile(rules);
+    try {
+        WriteRulesFile(rules);
+    } catch (const FileError&) {
+        return false;
+    }
+    return true;
 }

@@ -36,12 +36,9 @@ int DecksFromItem(std::string_view item);
 
 // ---- Balance texts ----
 
-// The part before the first "." (the whole text when it has none).
-std::string BalanceBeforePoint(std::string_view balance);
 // A balance of the rules file as the dialog shows it: every ".00" removed, then every ".50"
 // replaced by ".5" ("1234.50" -> "1234.5", "1234.00" -> "1234").
 std::string BalanceForDisplay(std::string_view fileBalance);
-
 
 // ---- Messages ----
 
@@ -53,6 +50,8 @@ const std::string& ShuffleNeedsFairModeMessage();
 const std::string& ShuffleTimingMessage();
 // The mode changed away from the fair mode while "しない" was chosen.
 const std::string& ShuffleEveryRoundForcedMessage();
+// The rules file could not be written: "ルール設定ファイルを保存できませんでした" and its path.
+std::string RulesNotSavedMessage();
 
 // ---- Checking and storing ----
 
@@ -64,13 +63,13 @@ const std::string& ShuffleEveryRoundForcedMessage();
 std::vector<std::string> CheckRulesInput(std::string_view balance, std::string_view minimum,
                                          std::string_view maximum);
 
-// The first-paint reading of the dialog: cuts F_BALANCE at its "."; then, when the rules file
-// exists and holds a valid rules text, stores it in the engine state (as LoadRules does) with
-// F_BALANCE in its shown form (BalanceForDisplay) and returns the settings to show, the
-// balance in that form. Empty when there is no readable file: the dialog keeps its defaults.
-// The file is never changed here.
+// The first-paint reading of the dialog: the settings of the rules file to show, the balance
+// in its shown form (BalanceForDisplay). Empty when there is no readable file with a valid
+// rules text: the dialog keeps its defaults. Neither the file nor the engine state is changed
+// here; until the input is confirmed the table plays on as it was.
 std::optional<RuleSettings> ReadRulesForDialog();
 
 // A confirmed input: stores the settings into the engine state (the balance as both the
-// current and the configured starting balance) and writes the rules file from them.
-void StoreConfirmedRules(const RuleSettings& rules);
+// current and the configured starting balance) and writes the rules file from them. False
+// when the file could not be written (the settings are in the engine state all the same).
+bool StoreConfirmedRules(const RuleSettings& rules);

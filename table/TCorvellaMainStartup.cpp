@@ -5,6 +5,7 @@
 
 #include "table/AppSettings.h"
 #include "table/ImageButton.h"
+#include "table/RulesInput.h"
 #include "table/StartupFiles.h"
 #include "table/TRuleDlgForm.h"
 #include "table/TableLayout.h"
@@ -18,6 +19,7 @@
 
 #include "common/UnitTaskList.h"
 #include "common/eucsjis.h"
+#include "common/fileio.h"
 #include "common/ui/Dialogs.h"
 #include "common/ui/QtText.h"
 
@@ -89,11 +91,19 @@ void TCorvellaMain::FormPaintOnce()
     ApplySoundSettingsQuietly(true);
     const RulesLoad rules = LoadRules();
     if (rules != RulesLoad::Loaded) {
+        // No usable rules file (missing, invalid or unreadable): the table is set up afresh.
+        // The dialog cannot be cancelled; its confirmation puts the rules into the engine
+        // state and writes the file (or says that it could not).
         MessageBoxCentered(
             this, rules == RulesLoad::Missing ? RulesMissingMessage() : RulesInvalidMessage(),
             QMessageBox::Warning, QMessageBox::Ok);
-        ShowRulesDialog(this, true);
-        LoadRules();
+        if (ShowRulesDialog(this, true) != 0) {
+            // Only the end of the program takes the dialog away unconfirmed: never play
+            // without rules.
+            startupSucceeded_ = false;
+            close();
+            return;
+        }
     }
     Label4_->setText(QString::number(Engine.F_MINIMUM));
     Label5_->setText(QString::number(Engine.F_MAXIMUM));
@@ -235,8 +245,17 @@ void TCorvellaMain::CountingSetBtnClick()
 
 void TCorvellaMain::RuleSettingBtnClick()
 {
+    // Between rounds only: new rules restart the table.
+    if (Engine.F_PLAYMODE != 0 || busy_)
+        return;
     HidePanels();
-    SaveRules();
+    // The dialog shows the file, so it gets the rules in force first.
+    try {
+        SaveRules();
+    } catch (const FileError&) {
+        MessageBoxCentered(this, RulesNotSavedMessage(), QMessageBox::Warning, QMessageBox::Ok);
+    }
+    // Cancelled: the dialog has changed nothing, and neither does the table.
     if (ShowRulesDialog(this, false) != 0)
         return;
     RestartTableAfterRules();
@@ -246,8 +265,12 @@ void TCorvellaMain::RestartTableAfterRules()
 {
     for (int i = 0; i < ActionCount; ++i)
         ShowAction(static_cast<ActionIndex>(i), i == Deal);
+    // The confirmed rules, as the dialog stored them and wrote them to the file, over a
+    // fresh engine state. They are taken from the confirmation rather than read back, so
+    // they hold also when the file could not be written (the dialog has said so).
+    const RuleSettings confirmed = CurrentRules();
     ResetEngineState();
-    LoadRules();
+    ApplyRules(confirmed);
     ApplySoundSettingsQuietly(false);
     Label4_->setText(QString::number(Engine.F_MINIMUM));
     Label5_->setText(QString::number(Engine.F_MAXIMUM));

@@ -4,6 +4,7 @@
 
 #include "engine/shoe.h"
 
+#include "common/eucsjis.h"
 #include "common/ui/Dialogs.h"
 #include "common/ui/QtText.h"
 #include "common/ui/WindowHelpers.h"
@@ -344,7 +345,13 @@ void TRuleDlgForm::Button1Click()
     if (!messages.empty())
         return;
 
-    StoreConfirmedRules(ChosenRules(balance, minimum, maximum));
+    // A file that cannot be written is said so; the rules hold until the program ends, and
+    // the dialog closes all the same (at the first start it could not be left otherwise).
+    if (!StoreConfirmedRules(ChosenRules(balance, minimum, maximum)))
+        MessageBoxCentered(this,
+                           RulesNotSavedMessage() + "\r\n" +
+                               SJIS("設定した内容はプログラムの終了まで使われます"),
+                           QMessageBox::Warning, QMessageBox::Ok);
     accept();
 }
 

@@ -16,7 +16,8 @@ class QWidget;
 // The rules dialog "ルール設定": decks, dealing mode, shuffle policy, surrender, split, game
 // speed, table limits and starting balance. On its first paint it shows the rules file's
 // values (the defaults when there is no file); "設定" checks the input, stores it in the engine
-// state and writes the rules file. The rules it applies live in table/RulesInput.h.
+// state and writes the rules file. Until then the engine state is left alone, so "キャンセル"
+// changes nothing. The rules it applies live in table/RulesInput.h.
 class TRuleDlgForm : public QDialog
 {
     Q_OBJECT

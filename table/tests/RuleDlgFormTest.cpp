@@ -84,6 +84,13 @@ RuleSettings Rules(const char* balance, int minimum, int maximum, bool memory, i
     return r;
 }
 
+// Every rule field of the engine state, both balances included, as one text.
+std::string EngineRuleFields()
+{
+    return RulesText(CurrentRules()) + "|" + Engine.F_BALANCE.Text() + "|" +
+           Engine.F_BALANCE_DEF.Text();
+}
+
 // ---- Fixture ----
 
 class RuleDlgFormTest : public ::testing::Test
@@ -262,11 +269,6 @@ TEST(RulesInput, BalanceTexts)
     for (const auto& c : display)
         EXPECT_EQ(BalanceForDisplay(c.file), c.shown) << c.file;
 
-    EXPECT_EQ(BalanceBeforePoint("1000.00"), "1000");
-    EXPECT_EQ(BalanceBeforePoint("777.5"), "777");
-    EXPECT_EQ(BalanceBeforePoint("5000"), "5000");
-    EXPECT_EQ(BalanceBeforePoint(".5"), "");
-
     EXPECT_EQ(TrimBlanks("  250 \t"), "250");
     EXPECT_EQ(TrimBlanks(""), "");
     // A full-width blank is text, not a blank to trim.
@@ -389,8 +391,8 @@ TEST_F(RuleDlgFormTest, ShowsTheDefaultsWithoutAFile)
     EXPECT_FALSE(Control<QCheckBox>(form, "BlanceMemoryCheck")->isChecked());
     EXPECT_TRUE(Control<QPushButton>(form, "Button2")->isEnabled());
 
-    // The first paint cut the balance at its point; nothing else was touched or written.
-    EXPECT_EQ(Engine.F_BALANCE.Text(), "1000");
+    // Showing touches neither the engine state nor the folder.
+    EXPECT_EQ(Engine.F_BALANCE.Text(), "1000.00");
     EXPECT_EQ(Engine.F_MAXIMUM, 500);
     EXPECT_TRUE(script.Messages().empty());
     EXPECT_FALSE(RulesFileExists());
@@ -404,6 +406,7 @@ struct FileCase
     QString split;
     const char* shuffleRadio;
     const char* surrenderRadio;
+    bool trailingLineEnd = false; // the file ends in "\r\n", as after a hand edit
 };
 
 TEST_F(RuleDlgFormTest, ShowsTheFileValuesWithoutInterlockMessages)
@@ -420,12 +423,15 @@ TEST_F(RuleDlgFormTest, ShowsTheFileValuesWithoutInterlockMessages)
          "ShuffleRadioTrue", "SurrenderRadioNone"},
         {Rules("1000000", 1, 2, true, 150, RandomMode::SuperHell, 4, 0, 3, false, true, 0),
          QStringLiteral("1000000"), QStringLiteral("★★"), QStringLiteral("3ハンドまで"),
-         "ShuffleRadioTrue", "SurrenderRadioNone"},
+         "ShuffleRadioTrue", "SurrenderRadioNone", true},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.file.balance);
         ResetEngineState();
         WriteRulesFile(c.file);
+        if (c.trailingLineEnd)
+            AppendTextLine("", RulesFilePath());
+        const std::string engineBefore = EngineRuleFields();
         DialogScript script;
         TRuleDlgForm form;
         ShowAndPaint(form);
@@ -446,20 +452,8 @@ TEST_F(RuleDlgFormTest, ShowsTheFileValuesWithoutInterlockMessages)
         EXPECT_TRUE(Control<QRadioButton>(form, c.surrenderRadio)->isChecked());
         EXPECT_TRUE(script.Messages().empty());
 
-        // The file's values are now the engine's, the balance in its shown form.
-        EXPECT_EQ(ToQt(Engine.F_BALANCE.Text()), c.balance);
-        EXPECT_EQ(Engine.F_BALANCE_DEF.Text(), c.file.balance);
-        EXPECT_EQ(Engine.F_MINIMUM, c.file.minimum);
-        EXPECT_EQ(Engine.F_MAXIMUM, c.file.maximum);
-        EXPECT_EQ(Engine.F_BALANCE_MEMORY, c.file.balanceMemory);
-        EXPECT_EQ(Engine.GameSpeed, c.file.gameSpeed);
-        EXPECT_EQ(Engine.F_RANDOMMODE, c.file.randomMode);
-        EXPECT_EQ(Engine.F_DECK, c.file.decks);
-        EXPECT_EQ(Engine.F_SHUFFLE, c.file.shuffle);
-        EXPECT_EQ(Engine.F_SPLIT_MAX, c.file.splitMax);
-        EXPECT_EQ(Engine.F_SPLIT_DAS_FLG, c.file.splitDas);
-        EXPECT_EQ(Engine.F_SPLIT_ACE_RESPLIT, c.file.splitAceResplit);
-        EXPECT_EQ(Engine.F_SURRENDER, c.file.surrender);
+        // Only shown: the engine state keeps its own rules until the input is confirmed.
+        EXPECT_EQ(EngineRuleFields(), engineBefore);
     }
 }
 
@@ -470,7 +464,7 @@ TEST_F(RuleDlgFormTest, AnInvalidFileLeavesTheDefaultsAndTheFile)
     TRuleDlgForm form;
     ShowAndPaint(form);
     EXPECT_EQ(Control<QLineEdit>(form, "Edit1")->text(), QStringLiteral("5000"));
-    EXPECT_EQ(Engine.F_BALANCE.Text(), "777");
+    EXPECT_EQ(Engine.F_BALANCE.Text(), "777.5");
     EXPECT_EQ(ReadWholeFile(RulesFilePath()), "not hexadecimal");
 }
 
@@ -609,17 +603,53 @@ TEST_F(RuleDlgFormTest, CancelClosesWithoutStoring)
     EXPECT_FALSE(RulesFileExists());
 }
 
-TEST_F(RuleDlgFormTest, CancelKeepsTheValuesReadFromTheFile)
+// The table mid-session: the file holds the rules (and the starting balance without balance
+// memory) while the engine state's balance has moved on. Cancel after editing changes nothing.
+TEST_F(RuleDlgFormTest, CancelLeavesTheEngineStateAsItWas)
 {
-    WriteRulesFile(Rules("1234.50", 5, 200, true, 25, RandomMode::Heaven, 3, 0, 4, true, true, 2));
-    TRuleDlgForm form;
+    for (const bool memory : {false, true}) {
+        SCOPED_TRACE(memory);
+        const RuleSettings rules =
+            Rules("5000", 5, 200, memory, 25, RandomMode::Heaven, 3, 0, 4, true, true, 2);
+        ApplyRules(rules);
+        Engine.F_BALANCE.SetText("1200.00");
+        SaveRules();
+        const std::string file = ReadWholeFile(RulesFilePath());
+        const std::string engineBefore = EngineRuleFields();
+
+        TRuleDlgForm form;
+        ShowAndPaint(form);
+        TypeInto(form, "Edit1", "300");
+        TypeInto(form, "Edit2", "50");
+        Choose(form, "DeckCombo", QStringLiteral("8"));
+        Click(form, "Button2");
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+        EXPECT_EQ(EngineRuleFields(), engineBefore);
+        EXPECT_EQ(Engine.F_BALANCE.Text(), "1200.00");
+        EXPECT_EQ(ReadWholeFile(RulesFilePath()), file);
+    }
+}
+
+// A rules file that cannot be written (a folder in its place): confirming says so and closes
+// with the rules in the engine state, so that a first start can go on; the folder stays.
+TEST_F(RuleDlgFormTest, ConfirmingWhenTheFileCannotBeWritten)
+{
+    std::filesystem::create_directories(Folder() / "System" / "Rules.dat");
+    DialogScript script;
+    TRuleDlgForm form(nullptr, true);
     ShowAndPaint(form);
-    Click(form, "Button2");
-    EXPECT_EQ(form.result(), QDialog::Rejected);
-    EXPECT_EQ(Engine.F_BALANCE.Text(), "1234.5");
-    EXPECT_EQ(Engine.F_MINIMUM, 5);
-    EXPECT_EQ(Engine.F_DECK, 3);
-    EXPECT_EQ(Engine.GameSpeed, 25);
+    TypeInto(form, "Edit2", "10");
+    Click(form, "Button1");
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(
+        ShownTexts(script),
+        std::vector<QString>{QStringLiteral("ルール設定ファイルを保存できませんでした\n") +
+                             ToQt(RulesFilePath()) +
+                             QStringLiteral("\n設定した内容はプログラムの終了まで使われます")});
+    RuleSettings expected = DefaultRules();
+    expected.minimum = 10;
+    EXPECT_EQ(RulesText(CurrentRules()), RulesText(expected));
+    EXPECT_TRUE(std::filesystem::is_directory(Folder() / "System" / "Rules.dat"));
 }
 
 struct ConfirmCase

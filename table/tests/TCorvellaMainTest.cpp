@@ -4,6 +4,7 @@
 #include "table/TCorvellaMain.h"
 #include "table/SingleInstance.h"
 #include "table/StartupFiles.h"
+#include "table/TRuleDlgForm.h"
 
 #include "engine/engine_state.h"
 #include "engine/rules.h"
@@ -13,16 +14,22 @@
 #include "common/fileio.h"
 #include "common/hexcode.h"
 #include "common/ui/DialogScript.h"
+#include "common/ui/QtText.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -51,17 +58,59 @@ protected:
 
     void TearDown() override
     {
+        modalAnswerer_.stop();
         window_.reset();
         TCorvellaMain::SetInstantWaits(false);
     }
 
-    // Opens the window and lets its first display run.
+    // Opens the window and lets its first display run (through the rules dialog, when one
+    // is answered).
     void Open()
     {
         window_ = std::make_unique<TCorvellaMain>();
         window_->show();
         QTest::qWait(50);
+        for (int i = 0; i < 100 && Text("Label5").isEmpty() && window_->isVisible(); ++i)
+            QTest::qWait(20);
         Engine.GameSpeed = 25;
+    }
+
+    // Answers every modal window that opens from now on: the rules dialog gets `act`, any
+    // other window is closed. Counts them.
+    void AnswerModalWindows(std::function<void(TRuleDlgForm&)> act)
+    {
+        modalAct_ = std::move(act);
+        modalAnswerer_.disconnect();
+        QObject::connect(&modalAnswerer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (answering_ || modal == nullptr || !modal->isVisible())
+                return;
+            const QScopedValueRollback<bool> answering(answering_, true);
+            ++modalWindows_;
+            if (auto* rules = qobject_cast<TRuleDlgForm*>(modal)) {
+                // The dialog shows the rules file on its first paint.
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(rules));
+                rules->repaint();
+                modalAct_(*rules);
+            } else {
+                modal->close();
+            }
+        });
+        modalAnswerer_.start(10);
+    }
+
+    static void TypeInto(const QWidget& form, const char* name, const char* text)
+    {
+        auto* edit = form.findChild<QLineEdit*>(QLatin1String(name));
+        ASSERT_NE(edit, nullptr) << name;
+        edit->setText(QString::fromLatin1(text));
+    }
+
+    static void Press(const QWidget& form, const char* name)
+    {
+        auto* button = form.findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
     }
 
     template <typename T = QLabel>
@@ -94,7 +143,32 @@ protected:
     QTemporaryDir folder_;
     std::unique_ptr<TCorvellaMain> window_;
     DialogScript script_;
+    QTimer modalAnswerer_;
+    std::function<void(TRuleDlgForm&)> modalAct_;
+    bool answering_ = false;
+    int modalWindows_ = 0;
 };
+
+// Every message the script recorded, in order.
+std::vector<QString> Texts(const DialogScript& script)
+{
+    std::vector<QString> texts;
+    for (const DialogScript::Message& message : script.Messages())
+        texts.push_back(message.text);
+    return texts;
+}
+
+// Rules.dat as it is stored, or empty when it cannot be read.
+std::string StoredRulesText()
+{
+    RuleSettings saved;
+    try {
+        if (ParseRulesText(HexDecode(ReadWholeFile(RulesFilePath())), saved))
+            return RulesText(saved);
+    } catch (const std::exception&) {
+    }
+    return {};
+}
 
 } // namespace
 
@@ -354,6 +428,138 @@ TEST_F(MainWindowTest, ThreeHandsFromTwoSplitsAndTheKeyboard)
     EXPECT_EQ(Text("Label11"), QStringLiteral("75.00"));
     if (const QByteArray dir = qgetenv("CORVELLA_SCREENSHOT_DIR"); !dir.isEmpty())
         window_->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/settled.png"));
+}
+
+// Without a usable rules file the first display asks for the rules before anything else;
+// the table then plays on the rules confirmed, also when the file cannot be written.
+TEST_F(MainWindowTest, AStartWithoutUsableRulesAsksForThemFirst)
+{
+    const QString missing =
+        QStringLiteral("ルール設定ファイルが見つかりません\nゲームの初期設定を行ってください");
+    const QString invalid =
+        QStringLiteral("ルール設定に誤りがあります\nゲームの初期設定を行ってください");
+    const QString notSaved = QStringLiteral("ルール設定ファイルを保存できませんでした\n") +
+                             ToQt(RulesFilePath()) +
+                             QStringLiteral("\n設定した内容はプログラムの終了まで使われます");
+    const struct
+    {
+        const char* name;
+        std::function<void()> prepare;
+        std::vector<QString> messages;
+        bool written;
+    } cases[] = {
+        {"missing", [] {}, {missing}, true},
+        {"not hexadecimal", [] { WriteWholeFile(RulesFilePath(), "ZZ"); }, {invalid}, true},
+        {"a folder in its place",
+         [] { ForceFolders(RulesFilePath()); },
+         {invalid, notSaved},
+         false},
+    };
+    bool cancelEnabled = true;
+    AnswerModalWindows([&cancelEnabled](TRuleDlgForm& form) {
+        cancelEnabled = form.findChild<QPushButton*>(QStringLiteral("Button2"))->isEnabled();
+        TypeInto(form, "Edit2", "10");
+        Press(form, "Button1");
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window_.reset();
+        DeleteFileRetry(RulesFilePath());
+        c.prepare();
+        modalWindows_ = 0;
+        DialogScript script;
+        Open();
+
+        EXPECT_TRUE(window_->StartupSucceeded());
+        EXPECT_EQ(modalWindows_, 1);
+        EXPECT_FALSE(cancelEnabled);
+        EXPECT_EQ(Texts(script), c.messages);
+        EXPECT_EQ(Text("Label4"), QStringLiteral("10"));
+        EXPECT_EQ(Text("Label5"), QStringLiteral("1000"));
+        EXPECT_EQ(Text("Label9"), QStringLiteral("5000.00"));
+        EXPECT_EQ(Engine.F_MINIMUM, 10);
+        EXPECT_EQ(Engine.F_DECK, 6);
+        EXPECT_EQ(Engine.F_BALANCE_DEF.Text(), "5000");
+        RuleSettings confirmed = DefaultRules();
+        confirmed.minimum = 10;
+        EXPECT_EQ(StoredRulesText(), c.written ? RulesText(confirmed) : std::string());
+
+        // A round is dealt on those rules, from a new shoe of six decks.
+        Bet(5);
+        EXPECT_EQ(Text("Label11"), QStringLiteral("10.00"));
+        window_->ActionDealIMGClick();
+        EXPECT_EQ(Engine.F_ExecNo, 1);
+        EXPECT_EQ(Engine.F_BETSTOTAL.Text(), "10.00");
+        EXPECT_EQ(Engine.F_CARDTBL.size(), 6u * 52u);
+    }
+    EXPECT_TRUE(FolderExists(RulesFilePath()));
+}
+
+// Cancel in the rules dialog, whatever was typed, leaves the balance where the table had it:
+// the next round goes on from it.
+TEST_F(MainWindowTest, CancellingTheRulesLeavesTheTableAsItWas)
+{
+    Open();
+    Bet(25);
+    StackShoe({"H10", "S10", "D6", "C8"});
+    window_->ActionDealIMGClick();
+    window_->ActionStandIMGClick(); // 16 against 18
+    ASSERT_EQ(Text("Label9"), QStringLiteral("4975.00"));
+
+    AnswerModalWindows([](TRuleDlgForm& form) {
+        TypeInto(form, "Edit1", "300");
+        TypeInto(form, "Edit2", "50");
+        Press(form, "Button2");
+    });
+    window_->Image1Click();
+    window_->RuleSettingBtnClick();
+    EXPECT_EQ(modalWindows_, 1);
+    EXPECT_EQ(Text("Label9"), QStringLiteral("4975.00"));
+    EXPECT_EQ(Text("Label4"), QStringLiteral("1"));
+    EXPECT_EQ(Text("Telop"), QStringLiteral("YOU LOSE"));
+    EXPECT_EQ(Engine.F_BALANCE.Text(), "4975.00");
+    EXPECT_EQ(Engine.F_BALANCE_DEF.Text(), "5000");
+    EXPECT_EQ(Engine.F_MINIMUM, 1);
+    EXPECT_EQ(Engine.F_PWIN + Engine.F_DWIN + Engine.F_TIE, 1);
+
+    Bet(25);
+    StackShoe({"H1", "S10", "D13", "C7"});
+    window_->ActionDealIMGClick(); // a blackjack: 25 back and 37.5 won
+    EXPECT_EQ(Text("Label9"), QStringLiteral("5012.50"));
+}
+
+// Confirmed rules start the table afresh on them.
+TEST_F(MainWindowTest, ConfirmingTheRulesRestartsTheTable)
+{
+    Open();
+    Bet(25);
+    StackShoe({"H10", "S10", "D6", "C8"});
+    window_->ActionDealIMGClick();
+    window_->ActionStandIMGClick();
+
+    AnswerModalWindows([](TRuleDlgForm& form) {
+        TypeInto(form, "Edit1", "300.5");
+        TypeInto(form, "Edit2", "10");
+        TypeInto(form, "Edit3", "200");
+        Press(form, "Button1");
+    });
+    window_->RuleSettingBtnClick();
+    EXPECT_EQ(modalWindows_, 1);
+    EXPECT_EQ(Text("Label4"), QStringLiteral("10"));
+    EXPECT_EQ(Text("Label5"), QStringLiteral("200"));
+    EXPECT_EQ(Text("Label9"), QStringLiteral("300.50"));
+    EXPECT_EQ(Text("Label15"), QStringLiteral("ラウンド0"));
+    EXPECT_EQ(Text("Label11"), QStringLiteral("0.00"));
+    EXPECT_FALSE(Find("Telop")->isVisible());
+    EXPECT_EQ(Engine.F_BALANCE.Text(), "300.5");
+    EXPECT_EQ(Engine.F_DECK, 6);
+    RuleSettings stored = DefaultRules();
+    stored.shuffle = 1;    // as the file had it
+    stored.gameSpeed = 25; // the speed the fixture plays at
+    stored.balance = "300.5";
+    stored.minimum = 10;
+    stored.maximum = 200;
+    EXPECT_EQ(StoredRulesText(), RulesText(stored));
 }
 
 TEST(SingleInstance, ASecondInstanceIsTurnedAway)
