@@ -111,6 +111,8 @@ private:
     void ShowAction(ActionIndex action, bool shown);
     void SetDealLabels(bool rebetDeal);
     void HidePanels();
+    // Folds the simulator group out or in, one pixel at a time.
+    void FoldAutoGroup();
 
     // The table's money labels and display.
     float ShownBalance() const;
@@ -119,7 +121,6 @@ private:
     void ClearTable();
     void EnterRoundMode();
     void LeaveRoundMode();
-    void SetTableEnabled(bool enabled);
     void ShowStatistics();
     void ResetRecordDisplay();
     void ShowChipStack(QLabel* image, float amount);
@@ -141,6 +142,7 @@ private:
     int NarrationVoice() const;
 
     // The round.
+    void RebetStake();
     void MoveStakeIntoRound();
     void BustSingleHand(int narrationWait);
     void PlayDealerAndSettle();
@@ -209,6 +211,7 @@ private:
     bool bannerShown_ = false;
     bool flashOn_ = false;
     bool autoGroupOpen_ = false;
-    // A handler is running (it may be waiting): clicks on the table are ignored meanwhile.
+    // A step of a round is running (it may be waiting in an animation or a pause): every
+    // handler that could change the round returns at once meanwhile, and the window stays open.
     bool busy_ = false;
 };

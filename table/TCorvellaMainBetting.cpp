@@ -15,6 +15,7 @@
 #include "common/ui/QtText.h"
 
 #include <QLabel>
+#include <QScopedValueRollback>
 
 #include <charconv>
 #include <cmath>
@@ -60,6 +61,8 @@ void TCorvellaMain::ShowChipStack(QLabel* image, float amount)
 
 void TCorvellaMain::ChipClick(int value)
 {
+    if (busy_)
+        return;
     Engine.F_CHIPRATE = value;
     HidePanels();
     for (size_t i = 0; i < 8; ++i)
@@ -70,7 +73,7 @@ void TCorvellaMain::ChipClick(int value)
 
 void TCorvellaMain::BetsIMGClick()
 {
-    if (Engine.F_PLAYMODE != 0)
+    if (Engine.F_PLAYMODE != 0 || busy_)
         return;
     if (Engine.F_BEFPLAYMODE == 2) {
         MessageBoxCentered(this, SJIS("オートプレー後の為、戦歴、残高をクリアします"),
@@ -80,7 +83,7 @@ void TCorvellaMain::BetsIMGClick()
         Engine.F_BEFPLAYMODE = 0;
         return;
     }
-    SetTableEnabled(false);
+    const QScopedValueRollback<bool> step(busy_, true);
     HidePanels();
     SetDealLabels(false);
     if (bannerShown_) {
@@ -107,12 +110,11 @@ void TCorvellaMain::BetsIMGClick()
         Label9_->setText(ToQt(FormatMoney(balance - chip)));
         ShowAction(BetClear, true);
     }
-    SetTableEnabled(true);
 }
 
 void TCorvellaMain::ActionBetClearIMGClick()
 {
-    if (Engine.F_PLAYMODE != 0)
+    if (Engine.F_PLAYMODE != 0 || busy_)
         return;
     SetDealLabels(false);
     HidePanels();
@@ -130,7 +132,16 @@ void TCorvellaMain::ActionBetClearIMGClick()
 
 void TCorvellaMain::ActionRebetIMGClick()
 {
-    if (Engine.F_PLAYMODE != 0 || Engine.F_LASTBETS == 0)
+    if (Engine.F_PLAYMODE != 0 || busy_)
+        return;
+    RebetStake();
+}
+
+// Adds the previous stake to the spot (nothing when there is none); also the deal's first
+// step after a round.
+void TCorvellaMain::RebetStake()
+{
+    if (Engine.F_LASTBETS == 0)
         return;
     if (bannerShown_) {
         Label11_->setText(QStringLiteral("0.00"));

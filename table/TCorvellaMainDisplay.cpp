@@ -64,11 +64,6 @@ void TCorvellaMain::SetDealLabels(bool rebetDeal)
                                              : QStringLiteral("DEAL"));
 }
 
-void TCorvellaMain::SetTableEnabled(bool enabled)
-{
-    busy_ = !enabled;
-}
-
 void TCorvellaMain::ShowMoney()
 {
     Label9_->setText(ToQt(FormatMoney(Engine.F_BALANCE.Value())));
@@ -136,7 +131,7 @@ void TCorvellaMain::EnterRoundMode()
     Image4_->hide();
     HidePanels();
     if (autoGroupOpen_)
-        Image4Click();
+        FoldAutoGroup();
     Image3_->setEnabled(false);
     Engine.F_PLAYMODE = 1;
 }

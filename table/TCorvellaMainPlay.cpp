@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QScopedValueRollback>
 
 #include <cmath>
 
@@ -39,19 +40,6 @@ std::string CardFile(Card card)
     return BasePath() + "image/" + CardCode(card) + ".bmp";
 }
 
-// Marks a handler as running for its whole length, so clicks meanwhile are ignored.
-class BusyScope
-{
-public:
-    explicit BusyScope(bool& busy) : busy_(busy), wasBusy_(busy) { busy_ = true; }
-    ~BusyScope() { busy_ = wasBusy_; }
-    bool AlreadyBusy() const { return wasBusy_; }
-
-private:
-    bool& busy_;
-    bool wasBusy_;
-};
-
 } // namespace
 
 // ---- The deal ----
@@ -60,13 +48,11 @@ void TCorvellaMain::ActionDealIMGClick()
 {
     if (Engine.F_PLAYMODE != 0 || busy_)
         return;
-    BusyScope busy(busy_);
+    const QScopedValueRollback<bool> step(busy_, true);
     EngineState& e = Engine;
     if (bannerShown_ && e.F_BEFPLAYMODE != 2) {
         Label11_->setText(QStringLiteral("0.00"));
-        busy_ = false;
-        ActionRebetIMGClick();
-        busy_ = true;
+        RebetStake();
         Narrate("chip");
         Wait(1000);
         Label9_->setText(ToQt(FormatMoney(ShownBalance())));
@@ -217,7 +203,7 @@ void TCorvellaMain::ActionHitIMGClick()
 {
     if (Engine.F_PLAYMODE != 1 || busy_)
         return;
-    BusyScope busy(busy_);
+    const QScopedValueRollback<bool> step(busy_, true);
     EngineState& e = Engine;
     const int sheet = e.F_PLAYERSHEETNO;
     StopFlashing();
@@ -272,7 +258,7 @@ void TCorvellaMain::ActionStandIMGClick()
 {
     if (Engine.F_PLAYMODE != 1 || busy_)
         return;
-    BusyScope busy(busy_);
+    const QScopedValueRollback<bool> step(busy_, true);
     StandActiveHand();
 }
 
@@ -399,7 +385,7 @@ void TCorvellaMain::ActionDoubleIMGClick()
 {
     if (Engine.F_PLAYMODE != 1 || busy_)
         return;
-    BusyScope busy(busy_);
+    const QScopedValueRollback<bool> step(busy_, true);
     EngineState& e = Engine;
     const int sheet = e.F_PLAYERSHEETNO;
     if (e.SheetBet(sheet).Value() > e.F_BALANCE.Value()) {
@@ -442,7 +428,7 @@ void TCorvellaMain::ActionSplitIMGClick()
 {
     if (Engine.F_PLAYMODE != 1 || busy_)
         return;
-    BusyScope busy(busy_);
+    const QScopedValueRollback<bool> step(busy_, true);
     EngineState& e = Engine;
     const int from = e.F_PLAYERSHEETNO;
     if (e.SheetBet(from).Value() > e.F_BALANCE.Value()) {
@@ -452,7 +438,8 @@ void TCorvellaMain::ActionSplitIMGClick()
     StopFlashing();
     const int newSheet = e.F_HANDTOTAL + 1;
     const bool aces = e.SheetCards(from).CardAt(0).Rank() == 1;
-    SplitHand(newSheet);
+    if (!SplitHand(newSheet))
+        return;
     ShowMoney();
     ShowChipStack(betChips_[static_cast<size_t>(newSheet - 1)], e.SheetBet(newSheet).Value());
 
@@ -502,7 +489,7 @@ void TCorvellaMain::ActionsurrenderIMGClick()
 {
     if (Engine.F_PLAYMODE != 1 || busy_)
         return;
-    BusyScope busy(busy_);
+    const QScopedValueRollback<bool> step(busy_, true);
     EngineState& e = Engine;
     StopFlashing();
     e.F_PTOTALNO = e.F_PTOTALNO.Closed();

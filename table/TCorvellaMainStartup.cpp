@@ -167,6 +167,8 @@ void TCorvellaMain::HidePanels()
 
 void TCorvellaMain::Image1Click()
 {
+    if (busy_)
+        return;
     ViewPanel_->hide();
     SettingPanel_->setVisible(!SettingPanel_->isVisible());
     SettingPanel_->raise();
@@ -174,6 +176,8 @@ void TCorvellaMain::Image1Click()
 
 void TCorvellaMain::Image2Click()
 {
+    if (busy_)
+        return;
     SettingPanel_->hide();
     ViewPanel_->setVisible(!ViewPanel_->isVisible());
     ViewPanel_->raise();
@@ -181,11 +185,20 @@ void TCorvellaMain::Image2Click()
 
 void TCorvellaMain::Image3Click()
 {
+    if (busy_)
+        return;
     HidePanels();
     ShowSoundSettings(this);
 }
 
 void TCorvellaMain::Image4Click()
+{
+    if (busy_ || !Image4_->isEnabled())
+        return;
+    FoldAutoGroup();
+}
+
+void TCorvellaMain::FoldAutoGroup()
 {
     using namespace TableLayout;
     Image4_->setEnabled(false);
@@ -213,6 +226,8 @@ void TCorvellaMain::Image5Click()
 
 void TCorvellaMain::BtnManualViewClick()
 {
+    if (busy_)
+        return;
     HidePanels();
     if (Engine.F_PLAYMODE == 1)
         return;
@@ -223,7 +238,7 @@ void TCorvellaMain::BtnManualViewClick()
 
 void TCorvellaMain::KeijibanIMGClick()
 {
-    if (Engine.F_PLAYMODE == 1)
+    if (Engine.F_PLAYMODE == 1 || busy_)
         return;
     const AppSettings settings = AppSettings::Load();
     MessageBoxCentered(
@@ -233,6 +248,8 @@ void TCorvellaMain::KeijibanIMGClick()
 
 void TCorvellaMain::CountingSetBtnClick()
 {
+    if (Engine.F_PLAYMODE != 0 || busy_)
+        return;
     HidePanels();
     if (Engine.F_SHUFFLE == 0) {
         MessageBoxCentered(this,

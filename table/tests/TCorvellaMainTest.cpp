@@ -562,6 +562,75 @@ TEST_F(MainWindowTest, ConfirmingTheRulesRestartsTheTable)
     EXPECT_EQ(StoredRulesText(), RulesText(stored));
 }
 
+// While a step of a round runs (its pauses and animations), every control that could change
+// the round does nothing: chips, the betting spot, clear, rebet, deal, the actions, the
+// panels, the rules, the sound settings and the simulator group.
+TEST_F(MainWindowTest, ControlsDoNothingWhileARoundStepRuns)
+{
+    Open();
+    Bet(25);
+    StackShoe({"H10", "S10", "D6", "C8"});
+    window_->ActionDealIMGClick();
+    window_->ActionStandIMGClick(); // lost: the next deal starts with the rebet of 25
+    ASSERT_TRUE(Find("Telop")->isVisible());
+    // A rules dialog that did open would be confirmed: a reset engine in the middle of a deal.
+    AnswerModalWindows([](TRuleDlgForm& form) { Press(form, "Button1"); });
+
+    int meddled = 0;
+    QTimer meddler;
+    QObject::connect(&meddler, &QTimer::timeout, [&] {
+        ++meddled;
+        window_->ChipClick(100);
+        window_->BetsIMGClick();
+        window_->ActionBetClearIMGClick();
+        window_->ActionRebetIMGClick();
+        window_->ActionDealIMGClick();
+        window_->ActionHitIMGClick();
+        window_->ActionStandIMGClick();
+        window_->ActionDoubleIMGClick();
+        window_->Image1Click();
+        window_->RuleSettingBtnClick();
+        window_->Image3Click();
+        window_->Image4Click();
+        window_->BtnAutoExecClick();
+        QTest::keyClick(window_.get(), Qt::Key_Return);
+        QTest::keyClick(window_.get(), Qt::Key_H);
+    });
+    // Meddles at every turn of the event loop while the step runs.
+    const auto step = [&](void (TCorvellaMain::*handler)()) {
+        meddler.start(0);
+        (window_.get()->*handler)();
+        meddler.stop();
+    };
+
+    // 10-6 against 5-7, then a king: the hit busts the hand.
+    StackShoe({"H10", "S5", "D6", "C7", "H13"});
+    step(&TCorvellaMain::ActionDealIMGClick);
+    EXPECT_GT(meddled, 0);
+    EXPECT_EQ(Engine.F_PLAYMODE, 1);
+    EXPECT_EQ(Engine.F_BETSTOTAL.Text(), "25.00");
+    EXPECT_EQ(Text("Label11"), QStringLiteral("25.00"));
+    EXPECT_EQ(Text("Label9"), QStringLiteral("4950.00"));
+    EXPECT_EQ(Engine.F_P1CARDIDX, 2);
+
+    meddled = 0;
+    step(&TCorvellaMain::ActionHitIMGClick);
+    EXPECT_GT(meddled, 0);
+    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(Engine.F_HISTORY, "B,BURST,0,2,0");
+    EXPECT_EQ(Text("Telop"), QStringLiteral("YOU LOSE"));
+    EXPECT_EQ(Text("Label9"), QStringLiteral("4950.00"));
+    EXPECT_EQ(Text("Label11"), QStringLiteral("25.00"));
+
+    EXPECT_EQ(Engine.F_CHIPRATE, 25);
+    EXPECT_EQ(Engine.F_LASTBETS, 25);
+    EXPECT_EQ(Engine.F_ExecNo, 2);
+    EXPECT_EQ(modalWindows_, 0);
+    EXPECT_TRUE(script_.Messages().empty());
+    EXPECT_FALSE(Find<QWidget>("SettingPanel")->isVisible());
+    EXPECT_FALSE(Find<QWidget>("AutoGroup")->isVisible());
+}
+
 TEST(SingleInstance, ASecondInstanceIsTurnedAway)
 {
     SingleInstance first(QStringLiteral("corvella-test-instance"));
