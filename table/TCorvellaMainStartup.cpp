@@ -116,15 +116,31 @@ void TCorvellaMain::FormPaintOnce()
 
 void TCorvellaMain::closeEvent(QCloseEvent* event)
 {
-    // A round or a run in progress keeps the window: their handlers are still running.
-    if (Engine.F_PLAYMODE != 0 && startupSucceeded_) {
-        if (Engine.F_PLAYMODE == 2)
-            Engine.CancelRequested = true;
-        event->ignore();
-        return;
-    }
     if (startupSucceeded_) {
-        SaveRulesOnClose();
+        // A run is asked to stop; the window stays until it has.
+        if (Engine.F_PLAYMODE == 2) {
+            Engine.CancelRequested = true;
+            event->ignore();
+            return;
+        }
+        // A step of a round is on its way (an animation or a pause of its handler, which
+        // is still running): it has to end first.
+        if (busy_) {
+            MessageBoxCentered(this,
+                               SJIS("ラウンドの処理中のため終了できません\r\n"
+                                    "処理が終わってから閉じてください"),
+                               QMessageBox::Information, QMessageBox::Ok);
+            event->ignore();
+            return;
+        }
+        // Betting or a hand waiting for a decision: the window closes as at any time, and an
+        // unfinished hand's stake, already out of the balance, stays lost.
+        StopFlashing();
+        try {
+            SaveRulesOnClose();
+        } catch (const FileError&) {
+            MessageBoxCentered(this, RulesNotSavedMessage(), QMessageBox::Warning, QMessageBox::Ok);
+        }
         ClearEngineState();
     }
     RequestMusicStop();

@@ -631,6 +631,38 @@ TEST_F(MainWindowTest, ControlsDoNothingWhileARoundStepRuns)
     EXPECT_FALSE(Find<QWidget>("AutoGroup")->isVisible());
 }
 
+// Closing is refused, with the reason, only while a step of a round runs; a hand waiting for
+// a decision closes like any other time and the rules are saved (with balance memory the
+// balance without the stake of the unfinished hand).
+TEST_F(MainWindowTest, ClosingDuringARound)
+{
+    RuleSettings rules = DefaultRules();
+    rules.shuffle = 1;
+    rules.balanceMemory = true;
+    rules.gameSpeed = 25; // the speed the fixture plays at
+    WriteRulesFile(rules);
+    Open();
+    Bet(25);
+    StackShoe({"H10", "S10", "D6", "C8"});
+    bool closedMidStep = true;
+    QTimer::singleShot(0, window_.get(), [&] { closedMidStep = window_->close(); });
+    window_->ActionDealIMGClick();
+    EXPECT_FALSE(closedMidStep);
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(Texts(script_),
+              std::vector<QString>{QStringLiteral(
+                  "ラウンドの処理中のため終了できません\n処理が終わってから閉じてください")});
+    ASSERT_EQ(Engine.F_PLAYMODE, 1);
+    ASSERT_TRUE(Find("ActionHitIMG")->isVisible());
+
+    EXPECT_TRUE(window_->close());
+    EXPECT_FALSE(window_->isVisible());
+    rules.balance = "4975.00";
+    EXPECT_EQ(StoredRulesText(), RulesText(rules));
+    EXPECT_TRUE(Engine.F_BALANCE.Text().empty());
+    EXPECT_EQ(script_.Messages().size(), 1u);
+}
+
 TEST(SingleInstance, ASecondInstanceIsTurnedAway)
 {
     SingleInstance first(QStringLiteral("corvella-test-instance"));
