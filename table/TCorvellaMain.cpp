@@ -145,15 +145,21 @@ void TCorvellaMain::CreateTopBar(QWidget* parent)
     Panel2_->setAutoFillBackground(true);
     Panel2_->setStyleSheet(QStringLiteral("#Panel2 { background-color: #202a24; }"));
 
-    AddImageButton(Panel2_, "BtnRecordDayIMG", "btn_recordday.bmp", QRect(4, 0, 100, 36));
+    ImageButton* ledger =
+        AddImageButton(Panel2_, "BtnRecordDayIMG", "btn_recordday.bmp", QRect(4, 0, 100, 36));
     auto* board =
         AddImageButton(Panel2_, "KeijibanIMG", "btn_keijiban.bmp", QRect(108, 0, 100, 36));
     connect(board, &ImageButton::clicked, this, &TCorvellaMain::KeijibanIMGClick);
-    AddImageButton(Panel2_, "TrainingIMG", "btn_training.bmp", QRect(212, 0, 100, 36));
+    ImageButton* trainer =
+        AddImageButton(Panel2_, "TrainingIMG", "btn_training.bmp", QRect(212, 0, 100, 36));
     PelloriaIMG_ = AddImageButton(Panel2_, "PelloriaIMG", nullptr, QRect(316, 0, 100, 36));
     pelloria_ = new QMovie(PicturePath("pelloria.gif"), QByteArray(), this);
     PelloriaIMG_->setMovie(pelloria_);
     pelloria_->start();
+    // The ledger, the trainer and the companion game come with later features: until then
+    // their pictures are shown switched off, like the other buttons still without a window.
+    for (ImageButton* pending : {ledger, trainer, PelloriaIMG_})
+        pending->setEnabled(false);
 
     Label15_ = AddLabel(Panel2_, "Label15", QRect(430, 2, 370, 15), 9, true);
     Label13_ = AddLabel(Panel2_, "Label13", QRect(430, 18, 370, 15), 8);

@@ -663,6 +663,22 @@ TEST_F(MainWindowTest, ClosingDuringARound)
     EXPECT_EQ(script_.Messages().size(), 1u);
 }
 
+// The pictures of the ledger, the trainer and the companion game have no window yet: they
+// stay switched off, also after a round switches the top bar off and on.
+TEST_F(MainWindowTest, TopBarPicturesWithoutAWindowStayOff)
+{
+    Open();
+    Bet(25);
+    StackShoe({"H10", "S10", "D6", "C8"});
+    window_->ActionDealIMGClick();
+    EXPECT_FALSE(Find<QWidget>("Panel2")->isEnabled());
+    window_->ActionStandIMGClick();
+    EXPECT_TRUE(Find<QWidget>("Panel2")->isEnabled());
+    EXPECT_TRUE(Find<QWidget>("KeijibanIMG")->isEnabled());
+    for (const char* pending : {"BtnRecordDayIMG", "TrainingIMG", "PelloriaIMG"})
+        EXPECT_FALSE(Find<QWidget>(pending)->isEnabled()) << pending;
+}
+
 TEST(SingleInstance, ASecondInstanceIsTurnedAway)
 {
     SingleInstance first(QStringLiteral("corvella-test-instance"));
