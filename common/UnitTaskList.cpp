@@ -196,7 +196,7 @@ std::string DesktopExecLine(const std::string& file)
 // The Exec line (UTF-8) of the desktop's default application for a document, or empty.
 std::string DefaultExecLine(std::string_view document)
 {
-    const std::string file = ShiftJisToUtf8(document);
+    const std::string file = ShiftJisToUtf8Reversible(document);
     const auto mime = RunForOutput({"xdg-mime", "query", "filetype", file});
     if (!mime || FirstLine(*mime).empty())
         return {};
@@ -267,7 +267,7 @@ bool ListProcesses(std::vector<std::string>& ids, std::vector<std::string>& path
         if (!IsDigits(entry->d_name))
             continue;
         ids.emplace_back(entry->d_name);
-        paths.push_back(Utf8ToShiftJis(ReadLink("/proc/" + ids.back() + "/exe")));
+        paths.push_back(Utf8ToShiftJisReversible(ReadLink("/proc/" + ids.back() + "/exe")));
     }
     ::closedir(proc);
     return true;
@@ -318,7 +318,7 @@ bool WaitUntilNotRunning(std::string_view name, int timeoutMs)
 int StartProgram(std::string_view path, ProcessHandle& handle)
 {
     handle = ProcessHandle{};
-    std::vector<std::string> args{ShiftJisToUtf8(path)};
+    std::vector<std::string> args{ShiftJisToUtf8Reversible(path)};
     auto argv = ArgumentVector(args);
     pid_t pid = 0;
     const int error = ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
@@ -353,7 +353,8 @@ void Pause(int milliseconds)
 
 std::string FindExecutableFor(std::string_view document)
 {
-    return Utf8ToShiftJis(ResolveProgram(ShiftJisToUtf8(AssocCommand(0, document))));
+    return Utf8ToShiftJisReversible(
+        ResolveProgram(ShiftJisToUtf8Reversible(AssocCommand(0, document))));
 }
 
 std::string ShortPath(std::string_view path)
@@ -363,7 +364,7 @@ std::string ShortPath(std::string_view path)
 
 std::string AssocOpenCommand(std::string_view document)
 {
-    return Utf8ToShiftJis(DefaultExecLine(document));
+    return Utf8ToShiftJisReversible(DefaultExecLine(document));
 }
 
 std::string AssocCommand(int mode, std::string_view document)
@@ -427,7 +428,7 @@ int DocumentKind(std::string_view path)
 int OpenDocument(std::string_view path, std::string& message)
 {
     const int kind = DocumentKind(path);
-    const std::string target = ShiftJisToUtf8(path);
+    const std::string target = ShiftJisToUtf8Reversible(path);
     int error = 0;
     struct stat st;
     if (kind == -9)

@@ -19,8 +19,9 @@
 #include <unistd.h>
 
 // Inside this file, "fs" paths are the UTF-8 file names the system takes; public functions
-// convert their code page 932 arguments once and work on fs paths from there, so a listed
-// name that has no code page 932 form can still be deleted or copied.
+// convert their code page 932 arguments once and work on fs paths from there. Both directions
+// use the reversible conversion, so a name with characters that code page 932 lacks (or with
+// bytes that are no UTF-8) is listed as text that names the same file again.
 
 namespace {
 
@@ -28,12 +29,12 @@ constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
 std::string ToFs(std::string_view cp932)
 {
-    return ShiftJisToUtf8(cp932);
+    return ShiftJisToUtf8Reversible(cp932);
 }
 
 std::string FromFs(std::string_view utf8)
 {
-    return Utf8ToShiftJis(utf8);
+    return Utf8ToShiftJisReversible(utf8);
 }
 
 // The folder part of a UTF-8 path with its trailing "/" (empty when there is none), and the

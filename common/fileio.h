@@ -10,7 +10,8 @@
 
 // Files and folders. Every path is code page 932 text with "/" between its parts; this module
 // is the only one that touches the file system and converts paths to UTF-8 file names there
-// (and listed names back to code page 932).
+// (and listed names back to code page 932). Both conversions are the reversible ones of
+// common/eucsjis.h: a character without a code travels escaped and names the same file.
 //
 // Linux stand-ins for the attributes the operations speak of:
 // - read-only: a file with no write permission bit at all. Writes through this module refuse

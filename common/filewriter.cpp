@@ -30,7 +30,7 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path)
 FileWriter::FileWriter(std::string_view path, Mode mode) : path_(path)
 {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::Replace ? O_TRUNC : O_APPEND);
-    fd_ = ::open(ShiftJisToUtf8(path).c_str(), flags, 0644);
+    fd_ = ::open(ShiftJisToUtf8Reversible(path).c_str(), flags, 0644);
     if (fd_ < 0)
         throw FileError(errno, path_, "open");
     buffer_.reserve(BufferSize);
@@ -69,7 +69,7 @@ void FileWriter::WriteLine(std::string_view line)
 void FileWriter::WriteFileContents(std::string_view path)
 {
     Flush();
-    const int in = ::open(ShiftJisToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = ::open(ShiftJisToUtf8Reversible(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         throw FileError(errno, std::string(path), "open");
     std::string chunk(BufferSize, '\0');
@@ -115,5 +115,7 @@ void FileWriter::Close()
 
 bool MoveFileOver(std::string_view from, std::string_view to)
 {
-    return ::rename(ShiftJisToUtf8(from).c_str(), ShiftJisToUtf8(to).c_str()) == 0;
+    const std::string source = ShiftJisToUtf8Reversible(from);
+    const std::string target = ShiftJisToUtf8Reversible(to);
+    return ::rename(source.c_str(), target.c_str()) == 0;
 }

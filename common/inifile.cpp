@@ -181,7 +181,7 @@ std::string IniReadText(std::string_view section, std::string_view key, std::str
 {
     if (section.empty() || key.empty() || file.empty())
         return {};
-    const std::optional<std::string> content = ReadFile(fs::path(ShiftJisToUtf8(file)));
+    const std::optional<std::string> content = ReadFile(fs::path(ShiftJisToUtf8Reversible(file)));
     if (!content)
         return {};
     const std::vector<IniLine> lines = ParseLines(*content);
@@ -201,7 +201,7 @@ bool IniWriteText(std::string_view section, std::string_view key, std::string_vi
 {
     if (section.empty() || key.empty() || file.empty())
         return true;
-    const fs::path path(ShiftJisToUtf8(file));
+    const fs::path path(ShiftJisToUtf8Reversible(file));
     const std::string content = ReadFile(path).value_or(std::string());
     const std::vector<IniLine> lines = ParseLines(content);
     const std::string_view newline = "\r\n";

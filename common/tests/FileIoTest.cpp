@@ -4,6 +4,7 @@
 #include "common/fileio.h"
 
 #include "common/MessagePump.h"
+#include "common/strctrl.h"
 #include "common/tests/FileTestSupport.h"
 
 #include <algorithm>
@@ -403,6 +404,45 @@ TEST_F(FileIoTest, ListTreeLinesAreRelativeQuotedTimedAndSortedWithoutCase)
     ListTree(Cp(root) + "/", list);
     EXPECT_EQ(list.front(), "\"A,comma.txt\",20230405060708,1");
     EXPECT_EQ(list.back(), Sj("sub/データ.csv,20230405060708,4"));
+}
+
+// Names with characters that code page 932 lacks, and bytes that are no UTF-8, are listed as
+// text that names the same file again: it can be read, copied, matched and deleted.
+TEST_F(FileIoTest, NamesOutsideCodePage932ListReadCopyAndDelete)
+{
+    const fs::path folder = tmp / "波〜線";
+    const std::string cafe = "café😀.txt", raw = "raw\xFF\xC3.txt", copy = "é〜 コピー😀.txt";
+    fs::create_directory(folder);
+    WriteBytes(folder / cafe, "data");
+    WriteBytes(folder / raw, "raw");
+
+    std::vector<std::string> list;
+    ListFolderFiles(Cp(folder), list);
+    std::sort(list.begin(), list.end());
+    ASSERT_EQ(list, (std::vector<std::string>{Cp(folder / cafe), Cp(folder / raw)}));
+    EXPECT_EQ(ShiftJisToUtf8Reversible(list[0]), (folder / cafe).string());
+    EXPECT_EQ(ExtractDirPart(list[0]), Cp(folder) + "/");
+    EXPECT_EQ(ReadWholeFile(list[0]), "data");
+    EXPECT_EQ(ReadWholeFile(list[1]), "raw");
+
+    ASSERT_TRUE(CopyFileRetry(list[0], ExtractDirPart(list[0]) + Cp(copy)));
+    AppendTextLine(Sj("行"), Cp(folder / copy));
+    EXPECT_EQ(ReadBytes(folder / copy), "data" + Sj("行") + "\r\n");
+    EXPECT_EQ(FileSizeOf(Cp(folder / "caf*😀.TXT")), 4);
+
+    ListTree(Cp(tmp.path()), list);
+    std::vector<std::string> names;
+    for (const std::string& line : list)
+        names.push_back(ShiftJisToUtf8Reversible(line.substr(0, line.find(','))));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"/波〜線/" + cafe, "/波〜線/" + raw, "/波〜線/" + copy}));
+
+    EXPECT_EQ(DeleteMatching(Cp(folder / "*😀.txt")), kFileOk);
+    EXPECT_EQ(DeleteFileRetry(Cp(folder / raw)), kFileOk);
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_EQ(RemoveFolderTree(Cp(folder)), kFileOk);
+    EXPECT_FALSE(fs::exists(folder));
 }
 
 TEST_F(FileIoTest, FileTimesAreLocalTime)

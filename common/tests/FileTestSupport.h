@@ -24,10 +24,11 @@ inline std::string Sj(std::string_view utf8)
     return Utf8ToShiftJis(utf8);
 }
 
-// The code page 932 path text of a file-system path.
+// The code page 932 path text of a file-system path, in the reversible form the file module
+// reads and lists (the same as Sj for a path that code page 932 can write).
 inline std::string Cp(const fs::path& path)
 {
-    return Utf8ToShiftJis(path.string());
+    return Utf8ToShiftJisReversible(path.string());
 }
 
 inline void WriteBytes(const fs::path& path, std::string_view bytes)
