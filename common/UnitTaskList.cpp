@@ -254,6 +254,42 @@ std::vector<std::string> SplitAtBlanks(std::string_view text)
     }
 }
 
+// How long OpenDocument waits for the opener's verdict. xdg-open hands the document to the
+// desktop and ends at once, with a non-zero status when no application could open it; on a
+// desktop without an opener of its own it runs the application itself and stays while that
+// is open, which counts as success once this time has passed.
+constexpr auto kOpenerWait = std::chrono::seconds(10);
+
+// Waits (processing messages) for the opener to end: 0 for status 0, minus the exit status
+// for any other, -(128 + signal) when a signal ended it. An opener still running when the
+// wait is over is taken as started and collected in the background, so that it leaves no
+// zombie behind.
+int AwaitOpener(pid_t pid)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            if (WIFEXITED(status))
+                return -WEXITSTATUS(status);
+            return WIFSIGNALED(status) ? -(128 + WTERMSIG(status)) : 0;
+        }
+        if (done < 0 && errno != EINTR)
+            return 0; // collected elsewhere: nothing to judge by
+        if (std::chrono::steady_clock::now() - start > kOpenerWait)
+            break;
+        SleepMs(10);
+        ProcessMessages();
+    }
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return 0;
+}
+
 } // namespace
 
 bool ListProcesses(std::vector<std::string>& ids, std::vector<std::string>& paths)
@@ -441,16 +477,11 @@ int OpenDocument(std::string_view path, std::string& message)
         auto argv = ArgumentVector(args);
         error = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
     }
+    if (error == 0)
+        error = AwaitOpener(pid);
     if (error != 0) {
         message = SJIS("アプリケーションファイルを起動できませんでした。");
         return error;
     }
-    // The opener may stay until the application it starts ends; it is collected in the
-    // background so that it leaves no zombie behind and the caller does not wait.
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
     return 0;
 }

@@ -75,7 +75,11 @@ std::string CommandFromTemplate(int mode, std::string_view commandTemplate,
 int DocumentKind(std::string_view path);
 
 // Opens a document or address with the desktop's opener ("xdg-open", started with an argument
-// vector, never through a shell). 0 when the opener started; otherwise the errno value (ENOENT
-// for a missing document or opener, EINVAL for a file without extension) and `message` holds
-// the code page 932 text "アプリケーションファイルを起動できませんでした。".
+// vector, never through a shell) and waits for its exit status, processing messages. 0 when
+// the opener ended with status 0 (or still runs after ten seconds, having started the
+// application itself). Otherwise `message` holds the code page 932 text
+// "アプリケーションファイルを起動できませんでした。" and the result is the errno value when
+// nothing could be started (ENOENT for a missing document or opener, EINVAL for a file without
+// extension), or minus the opener's exit status when it failed (xdg-open: 2 a missing file,
+// 3 no tool to open it with, 4 the action failed), -(128 + signal) when a signal ended it.
 int OpenDocument(std::string_view path, std::string& message);

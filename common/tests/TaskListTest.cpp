@@ -8,6 +8,7 @@
 #include "common/tests/FileTestSupport.h"
 
 #include <cerrno>
+#include <csignal>
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -212,6 +213,35 @@ TEST_F(DesktopTest, OpenDocumentFailureWordsTheMessage)
         std::string message;
         EXPECT_EQ(OpenDocument(c.document, message), c.error) << c.document;
         EXPECT_EQ(message, Sj("アプリケーションファイルを起動できませんでした。"));
+    }
+}
+
+// The opener's exit status decides: xdg-open ends at once, non-zero when no application could
+// open the document. The document's path reaches it in its own form.
+TEST_F(DesktopTest, OpenDocumentWaitsForTheOpenersVerdict)
+{
+    const fs::path document = tmp / "josé〜 取扱説明書.pdf";
+    WriteBytes(document, "%PDF");
+    const struct
+    {
+        const char* ending;
+        int result;
+    } cases[] = {
+        {"exit 0", 0},
+        {"exit 3", -3}, // no tool to open it with
+        {"exit 4", -4}, // the action failed
+        {"kill -TERM $$", -(128 + SIGTERM)},
+    };
+    for (const auto& c : cases) {
+        fs::remove(tmp / "bin/xdg-open.arg");
+        WriteScript(tmp / "bin/xdg-open",
+                    "printf '%s' \"$1\" > \"$0.arg\"\n" + std::string(c.ending) + "\n");
+        std::string message;
+        EXPECT_EQ(OpenDocument(Cp(document), message), c.result) << c.ending;
+        EXPECT_EQ(message,
+                  c.result == 0 ? "" : Sj("アプリケーションファイルを起動できませんでした。"))
+            << c.ending;
+        EXPECT_EQ(ReadBytes(tmp / "bin/xdg-open.arg"), document.string()) << c.ending;
     }
 }
 
