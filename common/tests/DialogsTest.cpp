@@ -3,6 +3,7 @@
 
 #include "common/ui/Dialogs.h"
 
+#include "common/fileio.h"
 #include "common/tests/FileTestSupport.h"
 #include "common/ui/DialogScript.h"
 #include "common/ui/QtText.h"
@@ -35,6 +36,16 @@ void WhenShown(std::function<void(T*)> action)
         }
     });
     timer->start(10);
+}
+
+// Chooses the file in a shown file dialog and confirms it. The dialog ignores selectFile
+// while its name box has the focus (someone typing), so the focus is taken away first.
+void ChooseIn(QFileDialog* dialog, const QString& path)
+{
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides it
 }
 
 TEST(MessageBoxTest, ScriptedBoxesAnswerInOrderAndRecordWhatTheyShow)
@@ -145,8 +156,7 @@ TEST(FileDialogTest, RealDialogShowsTheFiltersAndReturnsTheChosenFile)
         filters = dialog->nameFilters();
         selectedFilter = dialog->selectedNameFilter();
         detailsHidden = dialog->testOption(QFileDialog::HideNameFilterDetails);
-        dialog->selectFile(chosenPath);
-        static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides it
+        ChooseIn(dialog, chosenPath);
     });
 
     EXPECT_TRUE(ChooseFileInto(nullptr, Cp(tmp.path()), "", &edit, "*.csv"));
@@ -154,6 +164,34 @@ TEST(FileDialogTest, RealDialogShowsTheFiltersAndReturnsTheChosenFile)
     EXPECT_EQ(filters, (QStringList{"CSV FILE(*.csv) (*.csv)", "ALL FILE(*.*) (*)"}));
     EXPECT_EQ(selectedFilter, "CSV FILE(*.csv)") << "shown without Qt's pattern part";
     EXPECT_TRUE(detailsHidden);
+}
+
+// A file chosen in a folder whose name code page 932 cannot write comes back as a path that
+// the file module opens.
+TEST(FileDialogTest, RealDialogReturnsAPathOutsideCodePage932)
+{
+    TemporaryFolder tmp;
+    const fs::path folder = tmp / "josé〜";
+    fs::create_directory(folder);
+    WriteBytes(folder / "café😀.jpg", "JPEG");
+    const QString chosenPath = QString::fromStdString((folder / "café😀.jpg").string());
+    QString shownFolder;
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) { ChooseIn(dialog, chosenPath); });
+    const ChosenFile chosen = ChooseFile(nullptr, "", "*.jpg");
+    ASSERT_TRUE(chosen.chosen);
+    EXPECT_EQ(ToQt(chosen.path), chosenPath);
+    EXPECT_EQ(ReadWholeFile(chosen.path), "JPEG");
+
+    QLineEdit edit;
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+        shownFolder = dialog->directory().absolutePath();
+        ChooseIn(dialog, chosenPath);
+    });
+    EXPECT_TRUE(ChooseFileInto(nullptr, FromQt(QString::fromStdString(folder.string())), "", &edit,
+                               "*.jpg"));
+    EXPECT_EQ(shownFolder, QString::fromStdString(folder.string()));
+    EXPECT_EQ(edit.text(), chosenPath);
+    EXPECT_EQ(ReadWholeFile(FromQt(edit.text())), "JPEG");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/ui/WindowHelpers.h"
 
 #include "common/MessagePump.h"
+#include "common/eucsjis.h"
 #include "common/tests/FileTestSupport.h"
 #include "common/ui/QtText.h"
 
@@ -22,6 +23,44 @@ TEST(QtTextTest, ConvertsBetweenCodePage932AndQString)
     const std::string text = Sj("ブラックジャック ～①");
     EXPECT_EQ(ToQt(text), QString::fromUtf8("ブラックジャック ～①"));
     EXPECT_EQ(FromQt(ToQt(text)), text);
+}
+
+// A listed name or a chosen path with characters that code page 932 lacks shows as itself and
+// reads back from the widget as the same text; a typed character without a code escapes
+// rather than passing its UTF-8 bytes off as katakana.
+TEST(QtTextTest, NamesWithoutCodesSurviveTheWidgets)
+{
+    const QString shown = QString::fromUtf8("/home/josé〜/café😀_strategy.txt");
+    const std::string text = FromQt(shown);
+    EXPECT_EQ(ToQt(text), shown);
+    EXPECT_EQ(text, Utf8ToShiftJisReversible(shown.toStdString()));
+    EXPECT_EQ(FromQt(QString::fromUtf8("é")), "\x86\x83\x85\xA9");
+    EXPECT_EQ(ToQt(Sj("ｶﾌｪ")), QString::fromUtf8("ｶﾌｪ"));
+}
+
+TEST(QtTextTest, TypedNamesFindTheFirstCharacterWithoutCode)
+{
+    const struct
+    {
+        const char* name;
+        const char* character;
+    } cases[] = {
+        {"基本戦略マルチデッキ ～①Ⅲ髙", ""}, // full-width tilde, NEC and IBM codes
+        {"", ""},
+        {"café", "é"},
+        {"波〜線", "〜"}, // U+301C: Windows writes only the full-width tilde U+FF5E
+        {"a😀b", "😀"},     // outside the BMP: the whole pair
+        {"¥100 é", "¥"},
+        {"𠮷野家", "𠮷"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FirstCharWithoutCp932Code(QString::fromUtf8(c.name)),
+                  QString::fromUtf8(c.character))
+            << c.name;
+    }
+    EXPECT_EQ(FirstCharWithoutCp932Code(QString(QChar(0xD800)) + "x"), QString(QChar(0xD800)));
+    EXPECT_EQ(ToQt(NoCp932CodeMessage(QString::fromUtf8("😀"))),
+              QString::fromUtf8("「😀」はシフトJISで表せない文字のため使用できません"));
 }
 
 TEST(CenterOverTest, CentresOverAVisibleOwnerFrameRoundingHalvesAway)
