@@ -25,7 +25,7 @@ std::string ProgramFolder()
         return "./";
     std::string path(buffer, static_cast<size_t>(n));
     path.erase(path.rfind('/') + 1);
-    return Utf8ToShiftJis(path);
+    return Utf8ToShiftJisReversible(path);
 }
 
 const char* BoolText(bool value)

@@ -27,7 +27,7 @@ void ConsoleHost::OnInterrupt(int)
 void ConsoleHost::ShowMessage(const std::string& text)
 {
     EndProgress();
-    std::fprintf(stderr, "%s\n", ShiftJisToUtf8(text).c_str());
+    std::fprintf(stderr, "%s\n", ShiftJisToUtf8Reversible(text).c_str());
 }
 
 void ConsoleHost::ShowProgress(int round, int total)

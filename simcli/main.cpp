@@ -21,9 +21,12 @@
 
 namespace {
 
+// Names, paths and messages print in UTF-8. The conversion is the reversible one: names and
+// paths from the system (the installation folder, listed file names) may hold characters that
+// code page 932 lacks, and a name given on the command line must match its listed form.
 void PrintLine(std::FILE* out, const std::string& cp932)
 {
-    std::fputs(ShiftJisToUtf8(cp932).c_str(), out);
+    std::fputs(ShiftJisToUtf8Reversible(cp932).c_str(), out);
     std::fputc('\n', out);
 }
 
@@ -31,10 +34,10 @@ int List()
 {
     std::puts("Strategies (strategy/):");
     for (const std::string& name : ListStrategies())
-        std::printf("  %s\n", ShiftJisToUtf8(name).c_str());
+        std::printf("  %s\n", ShiftJisToUtf8Reversible(name).c_str());
     std::puts("Bet systems (betpattern/):");
     for (const std::string& name : ListBetSystems())
-        std::printf("  %s\n", ShiftJisToUtf8(name).c_str());
+        std::printf("  %s\n", ShiftJisToUtf8Reversible(name).c_str());
     return ExitOk;
 }
 
@@ -52,13 +55,13 @@ void PrepareRules()
         return;
     case RulesLoad::Missing:
         std::fprintf(stderr, "corvella-sim: no rules file; writing the default rules to %s\n",
-                     ShiftJisToUtf8(RulesFilePath()).c_str());
+                     ShiftJisToUtf8Reversible(RulesFilePath()).c_str());
         break;
     case RulesLoad::Invalid:
         std::fprintf(stderr,
                      "corvella-sim: the rules file was invalid; writing the default "
                      "rules to %s\n",
-                     ShiftJisToUtf8(RulesFilePath()).c_str());
+                     ShiftJisToUtf8Reversible(RulesFilePath()).c_str());
         break;
     }
     WriteRulesFile(DefaultRules());
@@ -90,13 +93,13 @@ static int Main(int argc, char* argv[])
         return ExitOk;
     }
     if (!options.base.empty())
-        SetBasePath(Utf8ToShiftJis(options.base));
+        SetBasePath(Utf8ToShiftJisReversible(options.base));
     ResetEngineState();
     if (options.list)
         return List();
 
-    const std::string strategy = Utf8ToShiftJis(options.strategy);
-    const std::string system = Utf8ToShiftJis(options.system);
+    const std::string strategy = Utf8ToShiftJisReversible(options.strategy);
+    const std::string system = Utf8ToShiftJisReversible(options.system);
     if (!Contains(ListStrategies(), strategy)) {
         std::fprintf(stderr, "corvella-sim: no strategy named \"%s\" (see --list)\n",
                      options.strategy.c_str());
@@ -137,9 +140,9 @@ static int Main(int argc, char* argv[])
     for (const std::string& line : outcome.reportLines)
         PrintLine(stdout, line);
     if (outcome.logWritten)
-        std::printf("Play log:   %s\n", ShiftJisToUtf8(request.logPath).c_str());
+        std::printf("Play log:   %s\n", ShiftJisToUtf8Reversible(request.logPath).c_str());
     if (outcome.graphWritten)
-        std::printf("Graph file: %s\n", ShiftJisToUtf8(request.graphPath).c_str());
+        std::printf("Graph file: %s\n", ShiftJisToUtf8Reversible(request.graphPath).c_str());
     return outcome.result == SimulationCompleted || outcome.result == SimulationStopped
                ? ExitOk
                : ExitFailed;
@@ -150,8 +153,9 @@ int main(int argc, char* argv[])
     try {
         return Main(argc, argv);
     } catch (const std::exception& error) {
-        // A folder or file that cannot be written (the rules file, the log folder).
-        std::fprintf(stderr, "corvella-sim: %s\n", error.what());
+        // A folder or file that cannot be written (the rules file, the log folder); the file
+        // module's errors name the path as code page 932 text.
+        std::fprintf(stderr, "corvella-sim: %s\n", ShiftJisToUtf8Reversible(error.what()).c_str());
         return ExitFailed;
     }
 }

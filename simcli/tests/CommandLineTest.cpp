@@ -38,8 +38,13 @@ protected:
     {
         if (withBase)
             arguments << QStringLiteral("--base") << folder_.path();
+        return RunProgram(QStringLiteral(CORVELLA_SIM), arguments);
+    }
+
+    static Result RunProgram(const QString& program, const QStringList& arguments)
+    {
         QProcess process;
-        process.start(QStringLiteral(CORVELLA_SIM), arguments);
+        process.start(program, arguments);
         process.waitForFinished(120000);
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
                 QString::fromUtf8(process.readAllStandardError())};
@@ -140,4 +145,68 @@ TEST_F(CommandLineTest, AStartingBalanceForOneRun)
     QFile rules(Path("System/Rules.dat"));
     ASSERT_TRUE(rules.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QByteArray::fromHex(rules.readAll()).startsWith("blance=5000&"));
+}
+
+// An installation folder whose name code page 932 cannot write, holding a strategy whose name
+// it cannot write either: as the folder of the program itself and as --base.
+TEST_F(CommandLineTest, AnInstallationFolderNamedOutsideCodePage932)
+{
+    const QString folder = Path(QStringLiteral("josé〜"));
+    for (const char* sub : {"log", "Graph"})
+        QDir(folder).mkpath(QLatin1String(sub));
+    ASSERT_TRUE(
+        QDir(folder_.path()).rename(QStringLiteral("strategy"), QStringLiteral("josé〜/strategy")));
+    ASSERT_TRUE(QDir(folder_.path())
+                    .rename(QStringLiteral("betpattern"), QStringLiteral("josé〜/betpattern")));
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/strategy/基本戦略マルチデッキ_strategy.txt"),
+                            folder + QStringLiteral("/strategy/café_strategy.txt")));
+    const QString program = folder + QStringLiteral("/corvella-sim");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVELLA_SIM), program));
+
+    const QStringList names = {QStringLiteral("基本戦略マルチデッキ"),
+                               QStringLiteral("基本戦略シングルデッキ"),
+                               QStringLiteral("HiLoカウント戦略"),
+                               QStringLiteral("KOカウント戦略"),
+                               QStringLiteral("HiOptカウント戦略"),
+                               QStringLiteral("café"),
+                               QStringLiteral("フラットベット"),
+                               QStringLiteral("マーチンゲール"),
+                               QStringLiteral("ココモ法"),
+                               QStringLiteral("ユニット法"),
+                               QStringLiteral("ユニットココモ法"),
+                               QStringLiteral("HiLoカウントランプ")};
+    const QStringList run = {
+        QStringLiteral("--strategy"),     QStringLiteral("café"),     QStringLiteral("--system"),
+        QStringLiteral("フラットベット"), QStringLiteral("--rounds"), QStringLiteral("200"),
+        QStringLiteral("--seed"),         QStringLiteral("3"),        QStringLiteral("--quiet")};
+    const struct
+    {
+        QString program;
+        QStringList base;
+    } cases[] = {
+        {program, {}},
+        {QStringLiteral(CORVELLA_SIM), {QStringLiteral("--base"), folder}},
+    };
+    for (const auto& c : cases) {
+        const Result list = RunProgram(c.program, QStringList{"--list"} + c.base);
+        EXPECT_EQ(list.exitCode, 0) << list.err.toStdString();
+        for (const QString& name : names)
+            EXPECT_TRUE(list.out.contains(QStringLiteral("  ") + name + '\n'))
+                << name.toStdString() << " in\n"
+                << list.out.toStdString();
+
+        const Result result = RunProgram(c.program, run + c.base);
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.out.contains(QStringLiteral("試行回数：200 回")));
+        for (const QString& label :
+             {QStringLiteral("Play log:   "), QStringLiteral("Graph file: ")}) {
+            const qsizetype at = result.out.indexOf(label);
+            ASSERT_GE(at, 0) << label.toStdString();
+            const qsizetype start = at + label.size();
+            const QString path = result.out.mid(start, result.out.indexOf('\n', start) - start);
+            EXPECT_TRUE(path.startsWith(folder + '/')) << path.toStdString();
+            EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+        }
+    }
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/System/Rules.dat")));
 }
