@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,8 @@ FileWriter::FileWriter(std::string_view path, Mode mode) : path_(path)
     fd_ = ::open(ShiftJisToUtf8Reversible(path).c_str(), flags, 0644);
     if (fd_ < 0)
         throw FileError(errno, path_, "open");
+    // Marks the file as being written, for DeleteAbandonedWorkFiles.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
     buffer_.reserve(BufferSize);
 }
 
@@ -118,4 +122,56 @@ bool MoveFileOver(std::string_view from, std::string_view to)
     const std::string source = ShiftJisToUtf8Reversible(from);
     const std::string target = ShiftJisToUtf8Reversible(to);
     return ::rename(source.c_str(), target.c_str()) == 0;
+}
+
+StagedFileWriter::StagedFileWriter(std::string_view path)
+    : path_(path), writer_(std::string(path) + ".part", FileWriter::Mode::Replace)
+{}
+
+StagedFileWriter::~StagedFileWriter()
+{
+    if (done_)
+        return;
+    try {
+        writer_.Close();
+    } catch (const FileError&) {
+        // Discarded anyway.
+    }
+    DeleteFileRetry(writer_.Path());
+}
+
+void StagedFileWriter::Commit()
+{
+    done_ = true;
+    try {
+        writer_.Close();
+        if (!MoveFileOver(writer_.Path(), path_))
+            throw FileError(errno, path_, "rename");
+    } catch (...) {
+        DeleteFileRetry(writer_.Path());
+        throw;
+    }
+}
+
+void DeleteAbandonedWorkFiles(std::string_view folder,
+                              std::initializer_list<std::string_view> endings)
+{
+    std::vector<std::string> files;
+    ListFolderFiles(folder, files);
+    for (const std::string& file : files) {
+        bool matches = false;
+        for (const std::string_view ending : endings)
+            matches =
+                matches || (file.size() > ending.size() &&
+                            std::string_view(file).substr(file.size() - ending.size()) == ending);
+        if (!matches)
+            continue;
+        const int fd = ::open(ShiftJisToUtf8Reversible(file).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        const bool abandoned = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        ::close(fd);
+        if (abandoned)
+            DeleteFileRetry(file);
+    }
 }

@@ -132,7 +132,8 @@ private:
     {
         EngineState& e = Engine;
         const bool splittingAces = first_ == AceValue && second_ == AceValue;
-        SplitHand(target);
+        if (!SplitHand(target))
+            return EndAndMoveOn(false);
         SetPairFromSheet(e.F_PLAYERSHEETNO);
         for (int again = 0; again < 2; ++again) {
             const bool twoAces = first_ == AceValue && second_ == AceValue;
@@ -140,9 +141,8 @@ private:
                 break;
             int nextTarget = 0;
             const std::string code = FilterAction(Lookup(), &nextTarget);
-            if (FirstLetter(code) != 'P')
+            if (FirstLetter(code) != 'P' || !SplitHand(nextTarget))
                 break;
-            SplitHand(nextTarget);
             SetPairFromSheet(e.F_PLAYERSHEETNO);
         }
         if (!splittingAces)
@@ -199,7 +199,9 @@ std::string FilterAction(const std::string& code, int* splitTarget)
         return code;
     if (code.size() == 1)
         return "S";
-    return code.substr(code.size() - 1);
+    // The fallback passes the same checks: "D/P" or "P/P" out of the grammar must not split
+    // or double where the rules or the balance do not allow it.
+    return FilterAction(code.substr(code.size() - 1), splitTarget);
 }
 
 int PlayAutoRound(const std::string& strategyPath, std::string& message)

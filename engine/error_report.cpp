@@ -23,6 +23,18 @@ void SetErrorReportSender(ErrorReportSender sender)
     Sender() = std::move(sender);
 }
 
+void RecordErrorDetail(const std::string& detail)
+{
+    try {
+        const std::string folder = BasePath() + "Errlog/" + FormatDateTime("yyyymmddhhnn", Now());
+        ForceFolders(folder);
+        AppendTextLine(FormatDateTime("yyyy/mm/dd hh:nn:ss", Now()) + " " + detail,
+                       folder + "/error.txt");
+    } catch (...) {
+        // The detail never interrupts the user beyond the caller's message.
+    }
+}
+
 std::string SendErrorReport(const std::string& patternFile, const std::string& strategyFile)
 {
     try {

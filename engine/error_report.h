@@ -16,3 +16,9 @@ void SetErrorReportSender(ErrorReportSender sender);
 
 // Writes the report folder and hands it to the sender; returns the folder.
 std::string SendErrorReport(const std::string& patternFile, const std::string& strategyFile);
+
+// Keeps the technical detail of an unexpected error (an exception's text, any encoding) for
+// the maker, away from the user's message: a line with the time is appended to
+// "Errlog/<yyyymmddhhnn>/error.txt", the folder a report of the same minute is packed from.
+// Failures stay silent.
+void RecordErrorDetail(const std::string& detail);

@@ -31,13 +31,15 @@ void AppendEntries(std::string& out, const HandSlots& hand)
     }
 }
 
-std::string MarkLine(const char* kind, const DateTime& at)
+// Built by concatenation: the dealing-mode label comes from the rules file, so its length
+// is not bounded by anything here.
+std::string MarkLine(const std::string& kind, const DateTime& at)
 {
-    char buffer[160];
-    const int n = std::snprintf(buffer, sizeof buffer, "---%s---【%s】%s 試行回数:%d ----------",
-                                kind, FormatDateTime("yyyy/mm/dd hh:nn", at).c_str(),
-                                ShiftJisToUtf8(Engine.F_RANDOMMODE).c_str(), Engine.F_AUTOEXEC);
-    return Utf8ToShiftJis(std::string_view(buffer, static_cast<size_t>(n)));
+    std::string line = "---" + kind + "---" + SJIS("【") + FormatDateTime("yyyy/mm/dd hh:nn", at) +
+                       SJIS("】") + Engine.F_RANDOMMODE + SJIS(" 試行回数:");
+    AppendDecimal(line, Engine.F_AUTOEXEC);
+    line += " ----------";
+    return line;
 }
 
 std::string CountLine(const char* format, int count)
@@ -68,12 +70,12 @@ std::string HandText(std::string_view label, const HandSlots& hand, const Total&
 
 std::string StartLine(const DateTime& at)
 {
-    return MarkLine("開始", at);
+    return MarkLine(SJIS("開始"), at);
 }
 
 std::string EndLine(const DateTime& at)
 {
-    return MarkLine("終了", at);
+    return MarkLine(SJIS("終了"), at);
 }
 
 std::vector<std::string> ReportLines()

@@ -212,10 +212,14 @@ int FreeSheet()
     return 0;
 }
 
-void SplitHand(int newSheet)
+bool SplitHand(int newSheet)
 {
     EngineState& e = Engine;
     const int active = e.F_PLAYERSHEETNO;
+    // Only onto a free sheet other than the hand's own: a split onto sheet 0 or a sheet in
+    // use would take the stake twice from one hand.
+    if (newSheet < 2 || newSheet > 4 || newSheet == active || e.SheetIndex(newSheet) != 0)
+        return false;
     const float stake = e.SheetBet(active).Value();
     e.F_BALANCE.Set(e.F_BALANCE.Value() - stake);
     e.F_BETSTOTAL.Set(e.F_BETSTOTAL.Value() + stake);
@@ -239,6 +243,7 @@ void SplitHand(int newSheet)
     e.SheetTotal(active) = TwoCardTotal(CardValue(from.CardAt(0)), CardValue(from.CardAt(1)));
     e.SheetTotal(newSheet) = TwoCardTotal(CardValue(to.CardAt(0)), CardValue(to.CardAt(1)));
     e.F_PLAYERSHEETNO = newSheet;
+    return true;
 }
 
 void DoubleHand()

@@ -41,8 +41,9 @@ int NextOpenSheet();
 void CanSplit(int sheet);
 // The lowest free sheet of 2, 3 and 4, or 0 when all are in use.
 int FreeSheet();
-// Splits the active hand onto newSheet, which becomes the active sheet.
-void SplitHand(int newSheet);
+// Splits the active hand onto newSheet, which becomes the active sheet. False, with nothing
+// changed, when newSheet is not a free sheet of 2..4.
+bool SplitHand(int newSheet);
 // Doubles the active sheet's stake (money only; the caller draws one card and ends it).
 void DoubleHand();
 

@@ -97,7 +97,9 @@ bool ParseRulesText(const std::string& text, RuleSettings& rules)
     if (!IsOneOf(fields[4], {"25", "150", "300"}))
         return false;
     r.gameSpeed = ToInt(fields[4]);
-    if (fields[5].empty())
+    // Only the seven dealing modes: any other text (a long one included) makes the file as
+    // invalid as a bad number does, so nothing later formats an unchecked label.
+    if (!IsRandomModeLabel(fields[5]))
         return false;
     r.randomMode = fields[5];
     if (CheckNumberText(fields[6], "", 1, 8) != 0)
@@ -133,12 +135,21 @@ RulesLoad LoadRules()
     ForceFolders(BasePath() + "System");
     const std::string path = RulesFilePath();
     if (!FileExists(path))
-        return RulesLoad::Missing;
+        return FolderExists(path) ? RulesLoad::Invalid : RulesLoad::Missing;
 
+    std::string content;
+    try {
+        content = ReadWholeFile(path);
+    } catch (const FileError&) {
+        // There but unreadable (permissions): as good as an invalid file. It stays; the rules
+        // dialog's save replaces it or says why it cannot.
+        return RulesLoad::Invalid;
+    }
     RuleSettings rules;
     bool valid = false;
     try {
-        valid = ParseRulesText(HexDecode(ReadWholeFile(path)), rules);
+        // Blanks and line ends around the text (a hand edit) are no part of it.
+        valid = ParseRulesText(TrimBlanks(HexDecode(TrimBlanks(content))), rules);
     } catch (const ConversionError&) {
         valid = false;
     }

@@ -77,6 +77,14 @@ const std::string& RandomModeLabel(RandomMode mode)
     return SJIS("完全確率モード");
 }
 
+bool IsRandomModeLabel(const std::string& label)
+{
+    for (int i = 0; i < RandomModeCount; ++i)
+        if (label == RandomModeLabel(static_cast<RandomMode>(i)))
+            return true;
+    return false;
+}
+
 RandomMode RandomModeFromLabel(const std::string& label)
 {
     for (int i = 0; i < RandomModeCount; ++i) {
@@ -189,7 +197,9 @@ void CountCard(Card card)
     const int remaining = std::clamp(Engine.F_DECK, 1, 8) * 52 - Engine.F_USE_COUNT;
     // Each tag is weighted by the decks remaining when the card is seen. The very last card
     // of a shoe leaves no deck to weigh against and adds nothing.
-    const float w = remaining > 0 ? static_cast<float>(52.0 / remaining) : 0.0f;
+    // Single precision in this exact order: 52.0 / remaining in double rounds differently in
+    // the last bit for a quarter of the possible values, which can flip a count comparison.
+    const float w = remaining > 0 ? 1.0f / (static_cast<float>(remaining) / 52.0f) : 0.0f;
 
     if (v == 1 || v == 10) {
         Engine.F_COUNT_HILO -= w;

@@ -20,6 +20,8 @@ inline constexpr int RandomModeCount = 7;
 
 // The mode's label in code page 932.
 const std::string& RandomModeLabel(RandomMode mode);
+// Whether the text is one of the seven labels.
+bool IsRandomModeLabel(const std::string& label);
 // The mode named by a label; a label outside the seven gives the fair mode, so that a shoe
 // is always built.
 RandomMode RandomModeFromLabel(const std::string& label);

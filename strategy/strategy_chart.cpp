@@ -100,6 +100,10 @@ std::shared_ptr<const StrategyChart> StrategyChart::Load(const std::string& path
 
 std::shared_ptr<const StrategyChart> StrategyChart::FromText(std::string_view text)
 {
+    // A byte-order mark left by an editor that saved the chart as UTF-8 is no part of the
+    // first line (the header key would not match with it).
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     auto chart = std::make_shared<StrategyChart>();
     chart->lines_ = SplitLines(text);
     chart->category_ = chart->HeaderValue("Category");

@@ -2,6 +2,7 @@
 
 #include "engine/auto_round.h"
 #include "engine/random.h"
+#include "engine/round.h"
 #include "engine/shoe.h"
 
 #include "common/eucsjis.h"
@@ -197,6 +198,60 @@ TEST_F(AutoRoundTest, FilterFallsBackToWhatIsPossible)
     EXPECT_EQ(FilterAction("R/H"), "R/H");
     Engine.F_BALANCE.Set(5.0f);
     EXPECT_EQ(FilterAction("R/H"), "H"); // the stake exceeds the balance
+}
+
+// Codes outside the chart grammar ("D/P", "R/D", "P/P"): the fallback letter passes the same
+// checks, so a split or double the hand cannot make stands instead.
+TEST_F(AutoRoundTest, AFallbackLetterIsFilteredToo)
+{
+    PlaceStake(10);
+    StackShoe({"H5", "S10", "D6", "C7"}); // 5 and 6: no pair
+    DealRound();
+    const struct
+    {
+        const char* code;
+        const char* expected;
+    } cases[] = {
+        {"D/P", "D/P"}, // the double is possible
+        {"R/D", "D"},   // no surrender: falls back to a possible double
+        {"P/P", "S"},   // no pair: the fallback split is not possible either
+        {"P/D", "D"},   {"R/R", "S"},
+    };
+    for (const auto& c : cases) {
+        int target = 0;
+        EXPECT_EQ(FilterAction(c.code, &target), c.expected) << c.code;
+        EXPECT_EQ(target, 0) << c.code;
+    }
+    Engine.F_BALANCE.Set(5.0f);
+    EXPECT_EQ(FilterAction("R/D"), "S"); // the stake exceeds the balance for the double too
+}
+
+TEST_F(AutoRoundTest, AnOutOfGrammarSplitCodeNeverSplitsAHandOntoItself)
+{
+    const std::string chart = WriteChart({{Hard11, "D/P"}});
+    Engine.F_BALANCE.Set(15.0f);
+    StackShoe({"H5", "S10", "D6", "C7"});
+    ASSERT_EQ(Play(chart, 10), 0); // 5 left: no double, and no pair to split
+    EXPECT_EQ(Engine.F_P1CARDTBL.Text(), "H5,D6,END,,,,,,,");
+    EXPECT_EQ(Engine.F_BETSTOTAL.Text(), "10.00");
+    EXPECT_EQ(Engine.F_HANDTOTAL, 1);
+    EXPECT_EQ(Engine.F_P2CARDTBL.Text(), ",,,,,,,,,");
+}
+
+TEST_F(AutoRoundTest, ASplitOntoNoFreeSheetIsRefused)
+{
+    PlaceStake(10);
+    StackShoe({"H8", "S10", "D8", "C7"});
+    DealRound();
+    const std::string balance = Engine.F_BALANCE.Text();
+    for (const int target : {0, 1, 5}) {
+        EXPECT_FALSE(SplitHand(target)) << target;
+        EXPECT_EQ(Engine.F_BALANCE.Text(), balance);
+        EXPECT_EQ(Engine.F_HANDTOTAL, 1);
+    }
+    EXPECT_TRUE(SplitHand(2));
+    EXPECT_FALSE(SplitHand(2)); // in use now
+    EXPECT_EQ(Engine.F_HANDTOTAL, 2);
 }
 
 TEST_F(AutoRoundTest, AMissingChartIsAnError)

@@ -95,6 +95,60 @@ TEST_F(EngineTest, TheLogFileIsTheReportThenTheRunsLines)
     EXPECT_FALSE(FileExists(BasePath() + "abandoned.txt.run"));
 }
 
+// The start and end lines carry the dealing-mode label whole, whatever its length.
+TEST_F(EngineTest, StartAndEndLinesHoldTheWholeModeLabel)
+{
+    Engine.F_AUTOEXEC = 1000000;
+    for (const std::string& mode :
+         {Utf8ToShiftJis("スーパー地獄モード"), std::string(200000, 'x')}) {
+        Engine.F_RANDOMMODE = mode;
+        const DateTime at{2026, 12, 15, 9, 5, 0, 0};
+        EXPECT_EQ(StartLine(at), Utf8ToShiftJis("---開始---【2026/12/15 09:05】") + mode +
+                                     Utf8ToShiftJis(" 試行回数:1000000 ----------"));
+        EXPECT_EQ(EndLine(at), Utf8ToShiftJis("---終了---【2026/12/15 09:05】") + mode +
+                                   Utf8ToShiftJis(" 試行回数:1000000 ----------"));
+    }
+}
+
+// Work files of a log (and of any staged file) that no running program holds are removed;
+// those of a run in progress stay.
+TEST_F(EngineTest, AbandonedWorkFilesAreRemovedAndLiveOnesKept)
+{
+    ForceFolders(BasePath() + "log");
+    const std::string killed = BasePath() + "log/20240101000000AutoExec.txt.run";
+    WriteWholeFile(killed, "x\r\n");
+    WriteWholeFile(BasePath() + "log/kept.txt", "x");
+    {
+        PlayLog live(BasePath() + "log/20240101000001AutoExec.txt");
+        live.Add("line");
+        DeleteAbandonedWorkFiles(BasePath() + "log/", {".run", ".part"});
+        EXPECT_FALSE(FileExists(killed));
+        EXPECT_TRUE(FileExists(BasePath() + "log/20240101000001AutoExec.txt.run"));
+        EXPECT_TRUE(FileExists(BasePath() + "log/kept.txt"));
+    }
+}
+
+// A staged file appears whole at its commit or not at all.
+TEST_F(EngineTest, StagedFileAppearsOnlyWhenCommitted)
+{
+    const std::string path = BasePath() + "graph.txt";
+    WriteWholeFile(path, "old");
+    {
+        StagedFileWriter discarded(path);
+        discarded.WriteLine("new");
+    }
+    EXPECT_EQ(ReadWholeFile(path), "old");
+    EXPECT_FALSE(FileExists(path + ".part"));
+    {
+        StagedFileWriter committed(path);
+        committed.WriteLine("new");
+        EXPECT_EQ(ReadWholeFile(path), "old");
+        committed.Commit();
+    }
+    EXPECT_EQ(ReadWholeFile(path), "new\r\n");
+    EXPECT_FALSE(FileExists(path + ".part"));
+}
+
 TEST_F(EngineTest, ErrorReportFolderHoldsTheDumpAndTheRunsFiles)
 {
     WriteWholeFile(BasePath() + "x_syspattern.txt", "[BETTYPE]\r\nMode=Nomal\r\n");

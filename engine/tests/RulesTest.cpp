@@ -6,12 +6,17 @@
 #include "common/fileio.h"
 #include "common/hexcode.h"
 
+#include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 
 namespace {
 
-const char* const ValidText = "blance=5000&minimum=1&maximum=1000&blancememory=False&"
-                              "sleeptime=150&randommode=X&deck=6&shuffle=0&splitmax=2&"
+const std::string ValidText = "blance=5000&minimum=1&maximum=1000&blancememory=False&"
+                              "sleeptime=150&randommode=" +
+                              Utf8ToShiftJis("地獄モード") +
+                              "&deck=6&shuffle=0&splitmax=2&"
                               "splitdas=True&splitace=False&surrender=0";
 
 std::string With(const std::string& key, const std::string& value)
@@ -66,6 +71,9 @@ TEST(RulesText, ValidationOfEveryField)
         {With("sleeptime", "200"), false},
         {With("sleeptime", "25"), true},
         {With("randommode", ""), false},
+        {With("randommode", "X"), false},
+        {With("randommode", std::string(200000, 'A')), false}, // only the seven labels
+        {With("randommode", Utf8ToShiftJis("スーパー天国モード")), true},
         {With("deck", "9"), false},
         {With("deck", "8"), true},
         {With("shuffle", "2"), false},
@@ -112,6 +120,38 @@ TEST_F(EngineTest, AnInvalidRulesFileIsDeleted)
     EXPECT_EQ(
         RulesMissingMessage(),
         Utf8ToShiftJis("ルール設定ファイルが見つかりません\r\nゲームの初期設定を行ってください"));
+}
+
+// A hand edit that leaves a line end or blanks around the text is still the same rules.
+TEST_F(EngineTest, BlanksAndLineEndsAroundTheRulesAreIgnored)
+{
+    ForceFolders(BasePath() + "System");
+    for (const std::string& bytes :
+         {HexEncode(With("blance", "1200")) + "\r\n", HexEncode(With("blance", "1200")) + " \n\n",
+          HexEncode(With("blance", "1200") + "\r\n")}) {
+        WriteFile(Folder().string() + "/System/Rules.dat", bytes);
+        ResetEngineState();
+        ASSERT_EQ(LoadRules(), RulesLoad::Loaded) << bytes;
+        EXPECT_EQ(Engine.F_BALANCE.Text(), "1200");
+        EXPECT_TRUE(FileExists(RulesFilePath()));
+    }
+}
+
+// A rules file that cannot be read at all is handled like an invalid one, and what is in its
+// place stays for the next save to replace or report.
+TEST_F(EngineTest, AnUnreadableRulesFileCountsAsInvalid)
+{
+    ForceFolders(RulesFilePath());
+    EXPECT_EQ(LoadRules(), RulesLoad::Invalid);
+    EXPECT_TRUE(FolderExists(RulesFilePath()));
+    std::filesystem::remove(ShiftJisToUtf8(RulesFilePath()));
+
+    if (::geteuid() != 0) { // root reads any file
+        WriteRulesFile(DefaultRules());
+        std::filesystem::permissions(ShiftJisToUtf8(RulesFilePath()), std::filesystem::perms::none);
+        EXPECT_EQ(LoadRules(), RulesLoad::Invalid);
+        EXPECT_TRUE(std::filesystem::exists(ShiftJisToUtf8(RulesFilePath())));
+    }
 }
 
 TEST_F(EngineTest, SavingOnCloseKeepsTheRightBalance)

@@ -170,7 +170,7 @@ TEST_F(EngineTest, CountsWeighEachCardByTheDecksRemaining)
 {
     Engine.F_DECK = 1;
     CountCard(ParseCardCode("D5"));
-    const float w = static_cast<float>(52.0 / 51.0);
+    const float w = 1.0f / (51.0f / 52.0f);
     EXPECT_FLOAT_EQ(Engine.F_COUNT_HILO, w);
     EXPECT_FLOAT_EQ(Engine.F_COUNT_KO, w);
     EXPECT_FLOAT_EQ(Engine.F_COUNT_HIOPT, w);
@@ -193,6 +193,30 @@ TEST_F(EngineTest, CountsWeighEachCardByTheDecksRemaining)
     EXPECT_LT(Engine.F_COUNT_KO, 0.0f);
     EXPECT_EQ(Engine.F_COUNT_HIOPT, 0.0f);
     EXPECT_EQ(Engine.F_COUNT_HIOPTACECNT, 1);
+}
+
+// The weight is 1 / (remaining / 52) in single precision, in that order. The expected values
+// are written out: remaining 1, 8, 23 and 25 are among those where 52.0 / remaining in double,
+// rounded to single, comes out one bit different.
+TEST_F(EngineTest, CountWeightIsComputedInSinglePrecisionAsWritten)
+{
+    const struct
+    {
+        int decks;
+        int remaining;
+        float weight;
+    } cases[] = {
+        {1, 51, 0x1.050506p+0f}, {8, 415, 0x1.009decp-3f}, {1, 1, 0x1.9ffffep+5f},
+        {1, 8, 0x1.9ffffep+2f},  {1, 23, 0x1.21642ep+1f},  {1, 25, 0x1.0a3d72p+1f},
+    };
+    for (const auto& c : cases) {
+        ResetCounts();
+        Engine.F_DECK = c.decks;
+        Engine.F_USE_COUNT = c.decks * 52 - c.remaining - 1;
+        CountCard(ParseCardCode("D5"));
+        EXPECT_EQ(Engine.F_COUNT_HILO, c.weight) << "remaining " << c.remaining;
+        EXPECT_EQ(Engine.F_COUNT_HIOPT, c.weight) << "remaining " << c.remaining;
+    }
 }
 
 TEST_F(EngineTest, TheLastCardOfAShoeAndAnEmptyShoeAreGuarded)

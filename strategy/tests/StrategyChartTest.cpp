@@ -53,6 +53,15 @@ TEST(StrategyChart, FirstLineContainingTheKeyAnswers)
     EXPECT_EQ(chart->Lookup(4, 6, 8, Plain), "");
 }
 
+TEST(StrategyChart, AByteOrderMarkIsIgnored)
+{
+    const auto chart = StrategyChart::FromText("\xEF\xBB\xBF"
+                                               "Category=Hilo\r\n1,7,S\r\n");
+    EXPECT_EQ(chart->Category(), "Hilo");
+    EXPECT_EQ(chart->HeaderValue("Category"), "Hilo");
+    EXPECT_EQ(chart->Lookup(10, 4, 2, Hilo(0.0f)), "S");
+}
+
 TEST(StrategyChart, CountCellsChooseByTheTrueCount)
 {
     const auto chart = StrategyChart::FromText("Category=Hilo\r\n2,5,H,2,S\r\n2,6,H,x,S\r\n");
