@@ -44,11 +44,25 @@ void LoadAutoStopLimits()
     const std::string path = AutoStopFilePath();
     if (!FileExists(path))
         return;
+    std::string text;
+    try {
+        text = HexDecode(TrimBlanks(ReadWholeFile(path)));
+    } catch (const ConversionError& error) {
+        throw AutoStopFileDamaged(error.what());
+    }
     std::vector<std::string> fields;
-    SplitFields(HexDecode(ReadWholeFile(path)), 0, 0, "&", fields);
+    SplitFields(text, 0, 0, "&", fields);
     fields.resize(2);
-    Engine.F_AUTOSTOPMAX = ToIntOrZero(ReplaceText(fields[0], "autostopmax=", ""));
-    Engine.F_AUTOSTOPMIN = ToIntOrZero(ReplaceText(fields[1], "autostopmin=", ""));
+    // A negative limit would put a bound on the wrong side of the balance and stop a run
+    // before its first round: it counts as unset.
+    Engine.F_AUTOSTOPMAX = std::max(0, ToIntOrZero(ReplaceText(fields[0], "autostopmax=", "")));
+    Engine.F_AUTOSTOPMIN = std::max(0, ToIntOrZero(ReplaceText(fields[1], "autostopmin=", "")));
+}
+
+std::string AutoStopFileDamagedMessage()
+{
+    return SJIS("強制停止条件の設定ファイルが壊れています：") + AutoStopFilePath() + "\r\n" +
+           SJIS("「強制停止条件の設定」で設定し直してください");
 }
 
 void SaveAutoStopLimits(int profit, int loss)

@@ -3,13 +3,25 @@
 // The profit and loss limits at which an automatic run ends by itself, kept hex-encoded in
 // "System/AutoStop.dat" as "autostopmax=%d&autostopmin=%d" (both 0 when unset).
 
+#include "common/conversion_error.h"
+
 #include <string>
 
 std::string AutoStopFilePath();
 
-// Reads the file into F_AUTOSTOPMAX and F_AUTOSTOPMIN (both 0 when the file is missing).
-// A file that is no hexadecimal text raises ConversionError.
+// A stop-conditions file that is no hexadecimal text.
+struct AutoStopFileDamaged : ConversionError
+{
+    using ConversionError::ConversionError;
+};
+
+// Reads the file into F_AUTOSTOPMAX and F_AUTOSTOPMIN (both 0 when the file is missing). A
+// limit below 0 (a hand edit) counts as unset. A file that is no hexadecimal text raises
+// AutoStopFileDamaged and sets both limits to 0.
 void LoadAutoStopLimits();
+
+// The message for a damaged stop-conditions file (code page 932).
+std::string AutoStopFileDamagedMessage();
 // Writes both limits (creating the System folder when missing).
 void SaveAutoStopLimits(int profit, int loss);
 

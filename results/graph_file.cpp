@@ -28,9 +28,12 @@ double Percent(int count, int base)
 
 std::string Formatted(const char* utf8Format, auto... values)
 {
-    char buffer[512];
-    const int n = std::snprintf(buffer, sizeof buffer, utf8Format, values...);
-    return std::string(buffer, static_cast<size_t>(std::max(n, 0)));
+    // Sized by a first pass, so no figure can run past the end of a buffer.
+    const int n = std::snprintf(nullptr, 0, utf8Format, values...);
+    std::string text(static_cast<size_t>(std::max(n, 0)) + 1, '\0');
+    std::snprintf(text.data(), text.size(), utf8Format, values...);
+    text.resize(static_cast<size_t>(std::max(n, 0)));
+    return text;
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "results/graph_file.h"
 
 #include "common/datetime.h"
+#include "common/error_text.h"
 #include "common/eucsjis.h"
 #include "common/fileio.h"
 #include "common/filewriter.h"
@@ -77,44 +78,70 @@ std::string UnexpectedErrorMessage(const char* firstLine)
            SJIS("ご迷惑をお掛けしますがラモンティカを再起動してください") + "\r\n";
 }
 
+// Why a run could not be set up, in words the user can act on.
+std::string SetupFailureText(const std::exception& error)
+{
+    if (const auto* fileError = dynamic_cast<const FileError*>(&error))
+        return FileErrorText(*fileError);
+    if (dynamic_cast<const AutoStopFileDamaged*>(&error) != nullptr)
+        return AutoStopFileDamagedMessage();
+    if (dynamic_cast<const StrategyFileError*>(&error) != nullptr)
+        return SJIS("ストラテジーファイルを読み込めません");
+    RecordErrorDetail(error.what());
+    return UnexpectedErrorMessage("予期せぬエラーが発生しました エラーコード:-50\r\n");
+}
+
 long long WholeBalance()
 {
     return static_cast<long long>(std::trunc(Engine.F_BALANCE.Value()));
+}
+
+bool IsKnownMode(const std::string& mode)
+{
+    return mode == "Nomal" || mode == "Count" || mode == "Special";
 }
 
 // Everything a run keeps between its rounds.
 class Run
 {
 public:
-    Run(const SimulationRequest& request, SimulationHost& host) : request_(request), host_(host) {}
+    Run(const SimulationRequest& request, SimulationHost& host)
+        : request_(request), host_(host), before_(Engine)
+    {}
 
     SimulationOutcome Execute();
-    // After a failure while the run was being set up: the table comes back as after a run.
+    // After a failure while the run was being set up: the table and the engine state come
+    // back as they were before the run.
     void Abandon()
     {
-        if (graph_) {
-            graph_.reset();
-            DeleteFileRetry(request_.graphPath);
-        }
+        graph_.reset();
+        ReleaseBetSystem();
         if (runModeEntered_)
-            RestoreTable();
+            host_.LeaveRunMode();
+        runModeEntered_ = false;
+        Engine = before_;
     }
 
 private:
     bool Refused(SimulationOutcome& outcome);
+    // Refuses the run after it began to change things: everything goes back as it was.
+    SimulationOutcome Refuse(std::string message);
     int PlayRounds(int rounds, std::string& message);
     void WriteSummary(int rounds, SimulationOutcome& outcome);
     void Finish(SimulationOutcome& outcome);
     void RestoreTable();
+    void ReportFailure(const std::exception& error, const char* firstLine,
+                       SimulationOutcome& outcome);
 
     const SimulationRequest& request_;
     SimulationHost& host_;
+    const EngineState before_;
     std::string strategyPath_;
     std::string patternPath_;
     std::string category_;
     std::string mode_;
     std::unique_ptr<PlayLog> log_;
-    std::unique_ptr<FileWriter> graph_;
+    std::unique_ptr<StagedFileWriter> graph_;
     RunStatistics stats_;
     int savedGameSpeed_ = 0;
     bool runModeEntered_ = false;
@@ -152,6 +179,31 @@ bool Run::Refused(SimulationOutcome& outcome)
     return false;
 }
 
+SimulationOutcome Run::Refuse(std::string message)
+{
+    Abandon();
+    SimulationOutcome outcome;
+    outcome.result = SimulationFailed;
+    outcome.refused = true;
+    outcome.message = std::move(message);
+    return outcome;
+}
+
+void Run::ReportFailure(const std::exception& error, const char* firstLine,
+                        SimulationOutcome& outcome)
+{
+    outcome.result = SimulationFailed;
+    if (const auto* fileError = dynamic_cast<const FileError*>(&error)) {
+        // A full disk or a folder that cannot be written is no fault of the program: the
+        // user is told what and why, and nothing is reported.
+        outcome.message = FileErrorText(*fileError);
+        return;
+    }
+    outcome.message = UnexpectedErrorMessage(firstLine);
+    RecordErrorDetail(error.what());
+    SendErrorReport(patternPath_, strategyPath_);
+}
+
 SimulationOutcome Run::Execute()
 {
     SimulationOutcome outcome;
@@ -160,13 +212,27 @@ SimulationOutcome Run::Execute()
         return outcome;
     }
     const int rounds = RoundsFromText(request_.roundsText);
-    Engine.F_AUTOEXEC = rounds;
 
-    // Charts and patterns are read afresh for every run, so an edited file is seen.
+    // Charts and patterns are read afresh for every run, so an edited file is seen, and no
+    // bet system of an earlier run stakes this one.
     ForgetStrategyCharts();
     ForgetBetPatterns();
+    ReleaseBetSystem();
     category_ = StrategyChart::Load(strategyPath_)->Category();
     mode_ = IniReadText("BETTYPE", "Mode", patternPath_);
+    if (!IsKnownMode(mode_))
+        return Refuse(SJIS("ファイル形式が不正です") + "\r\n" + patternPath_);
+    if (mode_ == "Special") {
+        // A system that cannot be set up stakes nothing: the run is refused with the reason
+        // before anything is written.
+        const BetSystemResult setup = CreateBetSystem(patternPath_);
+        if (setup.code != 0) {
+            const std::string reason =
+                setup.message.empty() ? SJIS("ファイル形式が不正です") : setup.message;
+            return Refuse(reason + "\r\n" + patternPath_);
+        }
+    }
+    Engine.F_AUTOEXEC = rounds;
     const bool countRun = IsCountStrategy(category_) || mode_ == "Count";
     if (countRun &&
         !(Engine.F_RANDOMMODE == RandomModeLabel(RandomMode::Fair) && Engine.F_SHUFFLE == 1))
@@ -175,14 +241,17 @@ SimulationOutcome Run::Execute()
             SJIS("乱数エミュレートモードを【完全確率モード】へ") + "\r\n" +
             SJIS("毎ゲームシャッフルを【しない】に変更します"));
 
+    // Work files of a run that was killed are of no use to anyone.
+    DeleteAbandonedWorkFiles(BasePath() + "log/", {".run", ".part"});
+    DeleteAbandonedWorkFiles(BasePath() + "Graph/", {".part"});
+
     const bool keepBalance = Engine.F_BALANCE_MEMORY;
     const std::string keptBalance = Engine.F_BALANCE.Text();
     try {
         log_ = std::make_unique<PlayLog>(request_.logPath);
-    } catch (const FileError&) {
-        outcome.refused = true;
-        outcome.message = SJIS("ログファイルを作成できません：") + request_.logPath;
-        return outcome;
+    } catch (const FileError& error) {
+        return Refuse(SJIS("ログファイルを作成できません：") + request_.logPath + "\r\n" +
+                      FileErrorReason(error.error));
     }
 
     ResetEngineState();
@@ -191,13 +260,8 @@ SimulationOutcome Run::Execute()
     runModeEntered_ = true;
     Engine.F_PLAYMODE = 2;
     Engine.F_AUTOEXEC = rounds;
-    if (LoadRules() != RulesLoad::Loaded) {
-        host_.LeaveRunMode();
-        Engine.F_PLAYMODE = 0;
-        outcome.refused = true;
-        outcome.message = RulesMissingMessage();
-        return outcome;
-    }
+    if (LoadRules() != RulesLoad::Loaded)
+        return Refuse(RulesMissingMessage());
     Engine.F_COUNT_MODE = category_;
     if (countRun) {
         Engine.F_RANDOMMODE = RandomModeLabel(RandomMode::Fair);
@@ -214,44 +278,38 @@ SimulationOutcome Run::Execute()
     Engine.GameSpeed = host_.ShowsTable() ? 5 : 1;
 
     try {
-        // A file left by an earlier run of the same minute is replaced, never appended to.
-        graph_ = std::make_unique<FileWriter>(request_.graphPath, FileWriter::Mode::Replace);
+        // The graph is written beside its name and appears there whole when the run ends.
+        graph_ = std::make_unique<StagedFileWriter>(request_.graphPath);
         graph_->WriteLine(
             GraphHeaderLine(WholeBalance(), rounds, request_.systemName, request_.strategyName));
-    } catch (const FileError&) {
-        RestoreTable();
-        outcome.refused = true;
-        outcome.message = SJIS("グラフファイルを作成できません：") + request_.graphPath;
-        return outcome;
+    } catch (const FileError& error) {
+        return Refuse(SJIS("グラフファイルを作成できません：") + request_.graphPath + "\r\n" +
+                      FileErrorReason(error.error));
     }
 
-    std::string setupMessage;
-    if (mode_ == "Count") {
+    if (mode_ == "Count")
         Engine.F_AUTOBETSYSCNT = IniReadText("COUNTPATTERN", "CountType", patternPath_);
-    } else if (mode_ == "Special") {
-        setupMessage = CreateBetSystem(patternPath_).message;
-    }
 
     try {
         stats_.Start(Engine.F_BALANCE.Value());
         log_->Add(StartLine(Now()));
         BuildShoe();
-        outcome.result = PlayRounds(rounds, setupMessage);
+        std::string stopMessage;
+        outcome.result = PlayRounds(rounds, stopMessage);
         if (outcome.result != SimulationCompleted)
             outcome.message = log_->LastLine();
         outcome.roundsPlayed = Engine.F_ExecNo;
         WriteSummary(rounds, outcome);
         Finish(outcome);
-    } catch (const std::exception&) {
-        outcome.result = SimulationFailed;
-        outcome.message =
-            UnexpectedErrorMessage("予期せぬエラーが発生しました エラーコード:-50\r\n");
-        SendErrorReport(patternPath_, strategyPath_);
-        outcome.roundsPlayed = Engine.F_ExecNo;
+    } catch (const std::exception& error) {
         graph_.reset();
         log_.reset();
+        outcome.graphWritten = false;
+        ReportFailure(error, "予期せぬエラーが発生しました エラーコード:-50\r\n", outcome);
+        outcome.roundsPlayed = Engine.F_ExecNo;
     }
     RestoreTable();
+    ReleaseBetSystem();
     return outcome;
 }
 
@@ -344,6 +402,10 @@ int Run::PlayRounds(int rounds, std::string& message)
 void Run::WriteSummary(int rounds, SimulationOutcome& outcome)
 {
     host_.ShowWritingSummary();
+    if (Engine.F_ExecNo == 0) {
+        graph_.reset(); // a header alone is no graph
+        return;
+    }
     try {
         if (stats_.totalStaked > 0) {
             const GraphSummary summary = stats_.Summary(rounds);
@@ -352,17 +414,19 @@ void Run::WriteSummary(int rounds, SimulationOutcome& outcome)
             graph_->WriteLine(outcome.summaryA);
             graph_->WriteLine(outcome.summaryB);
         }
-        graph_->Close();
+        graph_->Commit();
         graph_.reset();
-    } catch (const std::exception&) {
-        outcome.message = UnexpectedErrorMessage(
-            "グラフファイル作成中に予期せぬエラーが発生しました エラーコード:-60\r\n");
-        SendErrorReport(patternPath_, strategyPath_);
+        outcome.graphWritten = true;
+    } catch (const std::exception& error) {
+        // A graph that could not be written whole is no graph: nothing is left under its
+        // name and the run counts as failed.
         graph_.reset();
+        outcome.summaryA.clear();
+        outcome.summaryB.clear();
+        ReportFailure(error,
+                      "グラフファイル作成中に予期せぬエラーが発生しました エラーコード:-60\r\n",
+                      outcome);
     }
-    outcome.graphWritten = Engine.F_ExecNo > 0;
-    if (Engine.F_ExecNo == 0)
-        DeleteFileRetry(request_.graphPath); // a header alone is no graph
 }
 
 void Run::Finish(SimulationOutcome& outcome)
@@ -417,12 +481,13 @@ SimulationOutcome RunSimulation(const SimulationRequest& request, SimulationHost
         return run.Execute();
     } catch (const std::exception& error) {
         // A file that cannot be read while the run is set up (a damaged stop-conditions
-        // file, an unreadable chart): no round is played and the reason is reported.
+        // file, an unreadable chart): no round is played, the table and the engine state stay
+        // as they were and the reason is given in words.
         run.Abandon();
         SimulationOutcome outcome;
         outcome.result = SimulationFailed;
         outcome.refused = true;
-        outcome.message = Utf8ToShiftJis(error.what());
+        outcome.message = SetupFailureText(error);
         return outcome;
     }
 }

@@ -112,13 +112,6 @@ void TStopJyokenForm::ShowLimits()
     edit2_->setText(QString::number(Engine.F_AUTOSTOPMIN));
 }
 
-void TStopJyokenForm::paintEvent(QPaintEvent* event)
-{
-    QDialog::paintEvent(event);
-    if (RunOnce(painted_))
-        FormPaint();
-}
-
 void TStopJyokenForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -128,13 +121,20 @@ void TStopJyokenForm::showEvent(QShowEvent* event)
     }
 }
 
-void TStopJyokenForm::FormPaint()
+void TStopJyokenForm::ReadSettingsFile()
 {
     // The game state's balance is left as it is: nothing here needs it shortened.
-    if (FileExists(AutoStopFilePath())) {
+    if (!FileExists(AutoStopFilePath()))
+        return;
+    try {
         LoadAutoStopLimits();
+    } catch (const AutoStopFileDamaged&) {
         ShowLimits();
+        MessageBoxCentered(parentWidget() ? parentWidget() : this, AutoStopFileDamagedMessage(),
+                           QMessageBox::Warning, QMessageBox::Ok);
+        return;
     }
+    ShowLimits();
 }
 
 void TStopJyokenForm::Button1Click()
@@ -157,5 +157,6 @@ void TStopJyokenForm::Button1Click()
 bool ShowAutoStopDialog(QWidget* owner)
 {
     TStopJyokenForm form(owner);
+    form.ReadSettingsFile();
     return form.exec() == QDialog::Accepted;
 }

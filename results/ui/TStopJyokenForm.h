@@ -3,7 +3,6 @@
 #include <QDialog>
 
 class QLineEdit;
-class QPaintEvent;
 class QPushButton;
 class QShowEvent;
 
@@ -19,16 +18,19 @@ public:
     TStopJyokenForm(const TStopJyokenForm&) = delete;
     TStopJyokenForm& operator=(const TStopJyokenForm&) = delete;
 
+    // Reads the settings file, when there is one, into the limits and the boxes. Done before
+    // the dialog shows: a damaged file gets its message then (and both boxes show 0), never
+    // from inside a paint.
+    void ReadSettingsFile();
+
     static constexpr int FormWidth = 480;
     static constexpr int FormHeight = 170;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void BuildControls();
-    void FormPaint();
     void ShowLimits();
     void Button1Click();
 
@@ -36,7 +38,6 @@ private:
     QLineEdit* edit2_ = nullptr; // loss
     QPushButton* button1_ = nullptr;
     QPushButton* button2_ = nullptr;
-    bool painted_ = false;
     bool centred_ = false;
 };
 

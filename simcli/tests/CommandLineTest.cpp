@@ -210,3 +210,36 @@ TEST_F(CommandLineTest, AnInstallationFolderNamedOutsideCodePage932)
     }
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/System/Rules.dat")));
 }
+
+// A bet system that cannot be set up is a refusal (exit 2) with its reason, and leaves no file.
+TEST_F(CommandLineTest, ABetSystemThatCannotBeSetUpIsRefused)
+{
+    QFile pattern(Path(QStringLiteral("betpattern/壊れた_syspattern.txt")));
+    ASSERT_TRUE(pattern.open(QIODevice::WriteOnly));
+    pattern.write("[BETTYPE]\r\nMode=Special\r\nSubMode=Cocomo\r\n[BETPATTERN]\r\nDefBet=10\r\n");
+    pattern.close();
+    const Result result = Run(
+        {"--strategy", "基本戦略マルチデッキ", "--system", "壊れた", "--rounds", "100", "--quiet"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("ファイル形式が不正です")))
+        << result.err.toStdString();
+    EXPECT_TRUE(QDir(Path("log")).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(Path("Graph")).entryList(QDir::Files).isEmpty());
+}
+
+// Files that cannot be written to the end (here a file size limit stands in for a full disk)
+// fail the run: exit 1, the reason in words, no graph path printed and no graph left.
+TEST_F(CommandLineTest, AWriteFailureFailsTheRun)
+{
+    QStringList arguments =
+        Flat + QStringList{"--rounds", "20000", "--seed", "3", "--quiet", "--base", folder_.path()};
+    QString command = QStringLiteral("trap '' XFSZ; ulimit -f 64; exec \"$0\" \"$@\"");
+    const Result result =
+        RunProgram(QStringLiteral("/bin/sh"),
+                   QStringList{"-c", command, QStringLiteral(CORVELLA_SIM)} + arguments);
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("ファイルを読み書きできませんでした")))
+        << result.err.toStdString();
+    EXPECT_FALSE(result.out.contains(QStringLiteral("Graph file:")));
+    EXPECT_TRUE(QDir(Path("Graph")).entryList(QDir::Files).isEmpty());
+}

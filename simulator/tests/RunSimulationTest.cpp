@@ -244,10 +244,83 @@ TEST_F(RunSimulationTest, ADamagedStopConditionsFileRefusesTheRun)
     const SimulationOutcome outcome = Run("100");
     EXPECT_EQ(outcome.result, SimulationFailed);
     EXPECT_TRUE(outcome.refused);
-    EXPECT_FALSE(outcome.message.empty());
+    EXPECT_EQ(outcome.message, AutoStopFileDamagedMessage());
     EXPECT_EQ(Engine.F_PLAYMODE, 0);
     EXPECT_EQ(Engine.F_BALANCE.Text(), "5000");
     EXPECT_FALSE(FileExists(request_.logPath));
     EXPECT_FALSE(FileExists(request_.logPath + ".run"));
     EXPECT_FALSE(FileExists(request_.graphPath));
+    EXPECT_FALSE(FileExists(request_.graphPath + ".part"));
+}
+
+// Pattern files whose set-up fails, or whose Mode is missing or misspelt, are refused with the
+// file-format message before anything is written; the engine state stays as it was, and a
+// system left by an earlier run never stakes the refused one.
+TEST_F(RunSimulationTest, BetSystemsThatCannotBeSetUpAreRefused)
+{
+    WriteWholeFile(BetPatternFilePath("Cocomo"),
+                   "[BETTYPE]\r\nMode=Special\r\nSubMode=Cocomo\r\n[BETPATTERN]\r\n"
+                   "DefBet=10\r\nMaxBet=1000\r\nIsTruncMaxBet=True\r\n");
+    ASSERT_EQ(Run("20", "Plain", "Cocomo").result, SimulationCompleted);
+
+    const struct
+    {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"BadSubMode", "[BETTYPE]\r\nMode=Special\r\nSubMode=Cocom\r\n[BETPATTERN]\r\n"
+                       "DefBet=10\r\nMaxBet=1000\r\n"},
+        {"NoMaxBet", "[BETTYPE]\r\nMode=Special\r\nSubMode=Unit\r\n[BETPATTERN]\r\n"
+                     "BaseUnit=1,2,3\r\n"},
+        {"NoMode", "[BETTYPE]\r\nSubMode=Cocomo\r\n[BETPATTERN]\r\nDefBet=10\r\n"
+                   "MaxBet=1000\r\n"},
+        {"Misspelt", "[BETTYPE]\r\nMode=Specal\r\nSubMode=Cocomo\r\n[BETPATTERN]\r\n"
+                     "DefBet=10\r\nMaxBet=1000\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteWholeFile(BetPatternFilePath(c.name), c.text);
+        DeleteFileRetry(request_.logPath);
+        DeleteFileRetry(request_.graphPath);
+        Engine.F_BALANCE.SetText("4321.00");
+        const SimulationOutcome outcome = Run("20", "Plain", c.name);
+        EXPECT_EQ(outcome.result, SimulationFailed);
+        EXPECT_TRUE(outcome.refused);
+        EXPECT_TRUE(ShiftJisToUtf8(outcome.message).starts_with("ファイル形式が不正です"))
+            << ShiftJisToUtf8(outcome.message);
+        EXPECT_EQ(outcome.roundsPlayed, 0);
+        EXPECT_FALSE(FileExists(request_.logPath));
+        EXPECT_FALSE(FileExists(request_.graphPath));
+        EXPECT_EQ(Engine.F_BALANCE.Text(), "4321.00");
+        EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    }
+}
+
+// A graph that cannot be written whole is a failed run: no graph under its name, no work file,
+// and a message that says why.
+TEST_F(RunSimulationTest, AGraphThatCannotBeWrittenFailsTheRun)
+{
+    // A folder where the finished graph must go: the last step, the rename, fails.
+    ForceFolders(BasePath() + "Graph/run_TmpGraph.txt/x");
+    const SimulationOutcome outcome = Run("50");
+    EXPECT_EQ(outcome.result, SimulationFailed);
+    EXPECT_FALSE(outcome.refused);
+    EXPECT_FALSE(outcome.graphWritten);
+    EXPECT_TRUE(ShiftJisToUtf8(outcome.message).starts_with("ファイルを読み書きできませんでした"))
+        << ShiftJisToUtf8(outcome.message);
+    EXPECT_FALSE(FileExists(request_.graphPath + ".part"));
+    EXPECT_TRUE(FolderExists(request_.graphPath));
+    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+}
+
+// Work files of a run that was killed are removed when the next run starts.
+TEST_F(RunSimulationTest, AKilledRunsWorkFilesAreRemovedAtTheNextStart)
+{
+    const std::string stale = BasePath() + "log/20240101000000AutoExec.txt.run";
+    const std::string staleGraph = BasePath() + "Graph/20240101000000_TmpGraph.txt.part";
+    WriteWholeFile(stale, "x");
+    WriteWholeFile(staleGraph, "x");
+    ASSERT_EQ(Run("5").result, SimulationCompleted);
+    EXPECT_FALSE(FileExists(stale));
+    EXPECT_FALSE(FileExists(staleGraph));
 }

@@ -41,14 +41,40 @@ TEST_F(StopJyokenFormTest, Layout)
     EXPECT_EQ(Text(form, "Edit2"), QStringLiteral("0"));
 }
 
-TEST_F(StopJyokenFormTest, FirstPaintShowsTheSettingsFile)
+TEST_F(StopJyokenFormTest, OpeningReadsTheSettingsFile)
 {
     SaveAutoStopLimits(150, 250);
     Engine.F_AUTOSTOPMAX = Engine.F_AUTOSTOPMIN = 0;
     TStopJyokenForm form;
+    form.ReadSettingsFile();
     ShowAndPaint(form);
     EXPECT_EQ(Text(form, "Edit1"), QStringLiteral("150"));
     EXPECT_EQ(Text(form, "Edit2"), QStringLiteral("250"));
+}
+
+// A damaged or hand-edited file: the message comes before the dialog shows (never from a
+// paint), in Japanese; the boxes show 0, and a negative limit counts as unset.
+TEST_F(StopJyokenFormTest, DamagedOrNegativeSettingsFile)
+{
+    ForceFolders(Base() + "System");
+    WriteWholeFile(AutoStopFilePath(), "ZZ");
+    Engine.F_AUTOSTOPMAX = 7;
+    DialogScript script;
+    TStopJyokenForm form;
+    form.ReadSettingsFile();
+    ASSERT_EQ(Shown(script),
+              std::vector<QString>{ToQt(AutoStopFileDamagedMessage())
+                                       .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))});
+    ShowAndPaint(form);
+    EXPECT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(Text(form, "Edit1"), QStringLiteral("0"));
+    EXPECT_EQ(Text(form, "Edit2"), QStringLiteral("0"));
+
+    WriteWholeFile(AutoStopFilePath(), HexEncode("autostopmax=-100&autostopmin=200"));
+    TStopJyokenForm edited;
+    edited.ReadSettingsFile();
+    EXPECT_EQ(Text(edited, "Edit1"), QStringLiteral("0"));
+    EXPECT_EQ(Text(edited, "Edit2"), QStringLiteral("200"));
 }
 
 TEST_F(StopJyokenFormTest, Setting)
@@ -63,6 +89,8 @@ TEST_F(StopJyokenFormTest, Setting)
     const Case cases[] = {
         {"", "", "", "autostopmax=0&autostopmin=0"},
         {"100", "0", NeedsBothMessage(), ""},
+        {"-100", "0", NeedsBothMessage(), ""},
+        {"-100", "-100", NotInRangeMessage(), ""},
         {"100000", "100", NotInRangeMessage(), ""},
         {"200", "300", "", "autostopmax=200&autostopmin=300"},
     };
