@@ -4,6 +4,7 @@
 
 #include "common/datetime.h"
 #include "common/eucsjis.h"
+#include "common/fileio.h"
 #include "common/strctrl.h"
 
 #include <algorithm>
@@ -22,6 +23,17 @@ std::string NameWithoutExtension(std::string_view path)
 bool Contains(std::string_view text, std::string_view part)
 {
     return PosFrom(1, text, part) > 0;
+}
+
+// The item a file of the graph folder is listed as: its name without extension, less
+// "_Graph_Flat" and "_Graph_Log"; false for a file whose name holds no "_Graph".
+bool KeptGraphName(std::string_view path, std::string& item)
+{
+    const std::string name = NameWithoutExtension(path);
+    if (!Contains(name, "_Graph"))
+        return false;
+    item = ReplaceText(ReplaceText(name, "_Graph_Flat", ""), "_Graph_Log", "");
+    return true;
 }
 
 } // namespace
@@ -46,22 +58,45 @@ bool IsTempGraph(std::string_view path)
     return Contains(ExtractNamePart(path), "_TmpGraph");
 }
 
+std::string BackupGraphPath(std::string_view inUse)
+{
+    const auto free = [&](const std::string& path) { return path != inUse && !FileExists(path); };
+    std::string path = TempGraphPath();
+    if (free(path))
+        return path;
+    const std::string stem = GraphFolder() + FormatDateTime("yyyymmddhhnnss", Now());
+    path = stem + "_TmpGraph.txt";
+    for (int n = 2; !free(path); ++n)
+        path = stem + "_" + std::to_string(n) + "_TmpGraph.txt";
+    return path;
+}
+
 std::vector<std::string> KeptGraphNames(const std::vector<std::string>& folderFiles)
 {
     std::vector<std::string> names;
     for (const std::string& file : folderFiles) {
-        const std::string name = NameWithoutExtension(file);
-        if (Contains(name, "_Graph"))
-            names.push_back(ReplaceText(ReplaceText(name, "_Graph_Flat", ""), "_Graph_Log", ""));
+        if (std::string name; KeptGraphName(file, name))
+            names.push_back(std::move(name));
     }
     return names;
 }
 
+std::vector<KeptGraph> KeptGraphs(const std::vector<std::string>& folderFiles)
+{
+    std::vector<KeptGraph> graphs;
+    for (const std::string& file : folderFiles) {
+        if (std::string name; KeptGraphName(file, name))
+            graphs.push_back({std::move(name), file});
+    }
+    std::stable_sort(graphs.begin(), graphs.end(),
+                     [](const KeptGraph& a, const KeptGraph& b) { return a.name < b.name; });
+    return graphs;
+}
+
 std::string FindGraphFile(const std::vector<std::string>& folderFiles, std::string_view item)
 {
-    const std::string prefix = std::string(item) + "_";
     for (const std::string& file : folderFiles) {
-        if (Contains(ExtractNamePart(file), prefix))
+        if (std::string name; KeptGraphName(file, name) && name == item)
             return file;
     }
     return {};

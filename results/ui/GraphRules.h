@@ -25,17 +25,31 @@ std::string TempGraphPath();
 // Whether a path's file name holds "_TmpGraph" (such files are deleted when the window closes).
 bool IsTempGraph(std::string_view path);
 
+// A backup of a kept graph about to be replaced: the graph folder + the time as yyyymmddhhnn
+// + "_TmpGraph.txt" when no such file exists and it is not `inUse` (the graph shown), else
+// the time with seconds, then with "_2", "_3", ... added, until the name is free.
+std::string BackupGraphPath(std::string_view inUse);
+
 // The combo box's items from a folder listing (full paths, in the listing's order): every file
 // whose name without extension contains "_Graph", less "_Graph_Flat" and "_Graph_Log".
 std::vector<std::string> KeptGraphNames(const std::vector<std::string>& folderFiles);
 
-// The first file of the listing whose name contains item + "_"; empty when none does.
+// The kept graphs of a folder listing with their files, sorted by name (the listing's own
+// order is the file system's, which means nothing to the user).
+struct KeptGraph
+{
+    std::string name;
+    std::string path;
+};
+std::vector<KeptGraph> KeptGraphs(const std::vector<std::string>& folderFiles);
+
+// The first file of the listing whose item (as KeptGraphNames makes it) is exactly `item`;
+// empty when none is. "test" never finds "mytest_Graph_Flat.txt".
 std::string FindGraphFile(const std::vector<std::string>& folderFiles, std::string_view item);
 
 // The title of the flat bettor's line for a kept graph's file: "フラットベット" for a name with
 // "_Flat", "インターカジノログ" for one with "_Log", empty (keep the title) otherwise.
 std::string FlatSeriesTitle(std::string_view path);
-
 
 // Whether a graph name holds one of the ten characters a file name must not carry:
 // \ / : * ? " < > | and the full stop (searched on character boundaries, so "ソ" whose second

@@ -25,6 +25,7 @@
 #include <QList>
 #include <QPointF>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -290,8 +291,9 @@ void TGraphForm::ListKeptGraphs()
     comboBox1_->clear();
     std::vector<std::string> files;
     ListFolderFiles(GraphFolder(), files);
-    for (const std::string& name : KeptGraphNames(files))
-        comboBox1_->addItem(ToQt(name));
+    // Each item carries its own file, so choosing and deleting act on exactly that file.
+    for (const KeptGraph& graph : KeptGraphs(files))
+        comboBox1_->addItem(ToQt(graph.name), ToQt(graph.path));
     ResetComboBox();
 }
 
@@ -313,14 +315,32 @@ std::string CopyFailedMessage(const std::string& source, const std::string& dest
     return SJIS("ファイルのコピーに失敗しました\r\n") + source + ">>" + destination;
 }
 
-std::vector<std::string> GraphFolderFiles()
+// Replaces (or creates) the destination with a copy of the source at once: the copy is
+// written beside the destination and renamed over it, so a failure (a full disk) leaves the
+// destination as it was.
+bool ReplaceWithCopy(const std::string& source, const std::string& destination)
 {
-    std::vector<std::string> files;
-    ListFolderFiles(GraphFolder(), files);
-    return files;
+    if (source.empty() || !FileExists(source))
+        return false;
+    try {
+        WriteWholeFile(destination, ReadWholeFile(source));
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
 }
 
 } // namespace
+
+std::string TGraphForm::ItemFile(int index) const
+{
+    const std::string file = FromQt(comboBox1_->itemData(index).toString());
+    if (!file.empty())
+        return file;
+    std::vector<std::string> files;
+    ListFolderFiles(GraphFolder(), files);
+    return FindGraphFile(files, FromQt(comboBox1_->itemText(index)));
+}
 
 void TGraphForm::ComboBox1Change(int index)
 {
@@ -329,13 +349,16 @@ void TGraphForm::ComboBox1Change(int index)
         if (AskYesNo(this, SJIS("内容が保存されていません。グラフを破棄しますか？"))) {
             if (IsTempGraph(currentGraphFile_))
                 DeleteFileRetry(currentGraphFile_);
-        } else {
-            Button4Click();
+        } else if (!Button4Click()) {
+            // The graph shown could not be kept: it stays shown rather than being lost.
+            const QSignalBlocker blocker(comboBox1_);
+            comboBox1_->setCurrentIndex(-1);
+            return;
         }
     }
 
     edit1_->setText(ToQt(item));
-    const std::string path = FindGraphFile(GraphFolderFiles(), item);
+    const std::string path = ItemFile(index);
     if (const std::string title = FlatSeriesTitle(path); !title.empty())
         flatBet_->setName(ToQt(title));
     if (path.empty() || !FileExists(path)) {
@@ -350,59 +373,77 @@ void TGraphForm::ComboBox1Change(int index)
         label6_->setText(QStringLiteral("【パターン名：%1】").arg(ToQt(strategyName)));
 }
 
-void TGraphForm::Button4Click()
+bool TGraphForm::Button4Click()
 {
     const std::string name = TrimBlanks(FromQt(edit1_->text()));
     if (name.empty()) {
         Tell(this, SJIS("グラフ名を入力してください"), QMessageBox::Warning);
-        return;
+        return false;
     }
     if (HasForbiddenCharacter(name)) {
         Tell(this, ForbiddenCharacterMessage(), QMessageBox::Warning);
-        return;
+        return false;
     }
     ForceFolders(GraphFolder());
     const std::string target = KeptGraphPath(name);
-    if (FileExists(target)) {
+    const bool replacing = FileExists(target);
+    if (replacing) {
         if (!AskYesNo(this, SJIS("同じグラフ名が存在します\r\n上書きしますか？")))
-            return;
-        // The old graph is kept as a temporary graph until the window closes, so the graph
-        // shown survives when it is the one replaced.
-        const std::string backup = TempGraphPath();
-        if (!CopyFileRetry(target, backup)) {
-            Tell(this, CopyFailedMessage(target, backup), QMessageBox::Critical);
-            return;
+            return false;
+        if (currentGraphFile_ != target) {
+            // The old graph is kept as a temporary graph until the window closes, under a
+            // name no other file (the run's own graph of the same minute) has.
+            const std::string backup = BackupGraphPath(currentGraphFile_);
+            if (!CopyFileRetry(target, backup)) {
+                DeleteFileRetry(backup);
+                Tell(this, CopyFailedMessage(target, backup), QMessageBox::Critical);
+                return false;
+            }
+            // The old kept graph is never deleted first: the copy replaces it whole or not at
+            // all.
+            if (!ReplaceWithCopy(currentGraphFile_, target)) {
+                Tell(this, CopyFailedMessage(currentGraphFile_, target), QMessageBox::Critical);
+                return false;
+            }
         }
-        if (currentGraphFile_ == target)
-            currentGraphFile_ = backup;
-        DeleteFileRetry(target);
-    } else {
-        comboBox1_->addItem(ToQt(name));
-    }
-    if (!CopyFileRetry(currentGraphFile_, target)) {
+        // Keeping the kept graph shown under its own name leaves it as it is.
+    } else if (!ReplaceWithCopy(currentGraphFile_, target)) {
         Tell(this, CopyFailedMessage(currentGraphFile_, target), QMessageBox::Critical);
-        return;
+        return false;
+    } else {
+        comboBox1_->addItem(ToQt(name), ToQt(target));
     }
     Tell(this, SJIS("保存しました"), QMessageBox::Information);
     currentGraphFile_ = target;
     saved_ = true;
+    return true;
 }
 
 void TGraphForm::Button3Click()
 {
-    if (comboBox1_->currentIndex() < 0) {
+    const int index = comboBox1_->currentIndex();
+    if (index < 0) {
         Tell(this, SJIS("削除したいグラフを選択してください"), QMessageBox::Warning);
         return;
     }
     const std::string item = FromQt(comboBox1_->currentText());
     if (!AskYesNo(this, item + SJIS(" グラフを破棄します。よろしいですか？")))
         return;
-    const std::string path = FindGraphFile(GraphFolderFiles(), item);
+    const std::string path = ItemFile(index);
     if (path.empty() || !FileExists(path)) {
         Tell(this, SJIS("グラフファイルが存在しません"), QMessageBox::Warning);
         return;
     }
-    DeleteFileRetry(path);
+    if (DeleteFileRetry(path) != kFileOk) {
+        Tell(this, SJIS("グラフファイルを削除できませんでした\r\n") + path, QMessageBox::Critical);
+        return;
+    }
+    if (path == currentGraphFile_) {
+        currentGraphFile_.clear();
+        saved_ = false;
+        summaryText_.clear();
+        label6_->clear();
+    }
     ListKeptGraphs();
     ClearSeries();
     ResetComboBox();

@@ -73,13 +73,16 @@ private:
     void FormPaint();
     void ListKeptGraphs();
     void ComboBox1Change(int index);
-    void Button4Click();
+    // Keeps the graph shown under the name in the box: true when it was kept.
+    bool Button4Click();
     void Button3Click();
     void Button5Click();
     void Button1Click();
     // Empties both lines and the axes.
     void ClearSeries();
     void ResetComboBox();
+    // The file of a kept graph item of the combo box.
+    std::string ItemFile(int index) const;
 
     QChartView* chartView_ = nullptr; // Chart1
     QChart* chart_ = nullptr;

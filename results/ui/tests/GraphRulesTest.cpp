@@ -49,7 +49,9 @@ TEST(GraphRules, FindingTheFileOfAnItem)
         "/i/Graph/ab_Graph_Flat.txt", "/i/Graph/a_Graph_Log.txt", "/i/Graph/a_Graph_Flat.txt"};
     EXPECT_EQ(FindGraphFile(files, "a"), "/i/Graph/a_Graph_Log.txt");
     EXPECT_EQ(FindGraphFile(files, "ab"), "/i/Graph/ab_Graph_Flat.txt");
-    EXPECT_EQ(FindGraphFile(files, "b"), "/i/Graph/ab_Graph_Flat.txt"); // "contains"
+    // Only the exact item: deleting "b" must never find "ab".
+    EXPECT_EQ(FindGraphFile(files, "b"), "");
+    EXPECT_EQ(FindGraphFile({"/i/Graph/mytest_Graph_Flat.txt"}, "test"), "");
     EXPECT_EQ(FindGraphFile(files, "c"), "");
 
     EXPECT_EQ(FlatSeriesTitle("/i/Graph/a_Graph_Flat.txt"), J("フラットベット"));
