@@ -36,12 +36,13 @@ namespace {
 
 bool instantWaits = false;
 
-// A sound settings file that is no hexadecimal text leaves the sound as it was.
-void ApplySoundSettingsQuietly(bool playMusic)
+// The sound never stops the table: whatever goes wrong, play goes on with what could be set.
+SoundSettingsLoad ApplySoundSettingsQuietly(bool playMusic)
 {
     try {
-        ApplySoundSettings(playMusic);
+        return ApplySoundSettings(playMusic);
     } catch (const std::exception&) {
+        return SoundSettingsLoad::Read;
     }
 }
 
@@ -88,7 +89,11 @@ void TCorvellaMain::FormPaintOnce()
     }
 
     ReloadSimulatorLists();
-    ApplySoundSettingsQuietly(true);
+    // A damaged sound settings file is said once, here; the sound settings window writes a
+    // new one when it closes.
+    if (ApplySoundSettingsQuietly(true) == SoundSettingsLoad::Unreadable)
+        MessageBoxCentered(this, SoundSettingsUnreadableMessage(), QMessageBox::Warning,
+                           QMessageBox::Ok);
     const RulesLoad rules = LoadRules();
     if (rules != RulesLoad::Loaded) {
         // No usable rules file (missing, invalid or unreadable): the table is set up afresh.

@@ -4,6 +4,7 @@
 
 #include "engine/engine_state.h"
 
+#include "common/eucsjis.h"
 #include "common/fileio.h"
 #include "common/ui/QtText.h"
 
@@ -103,19 +104,43 @@ SoundPlayers* ActiveSoundPlayers()
     return activePlayers;
 }
 
-void ApplySoundSettings(bool playMusic)
+SoundSettingsLoad ApplySoundSettings(bool playMusic)
 {
-    if (!ReadSoundSettings()) {
+    const auto useDefaults = [] {
         Engine.SoundVolume = 5;
         Engine.NarrationVoice = 1;
         Engine.MusicNumber = 1;
-        WriteSoundSettings();
+    };
+    SoundSettingsLoad result = SoundSettingsLoad::Read;
+    bool found = true;
+    try {
+        found = ReadSoundSettings();
+    } catch (const std::exception&) {
+        // No hexadecimal text, or no readable file: the defaults, and the file stays.
+        useDefaults();
+        result = SoundSettingsLoad::Unreadable;
+    }
+    if (!found) {
+        useDefaults();
+        try {
+            WriteSoundSettings();
+        } catch (const FileError&) {
+            // A folder that cannot be written: the defaults are played all the same.
+        }
     }
     if (OutputVolumeControl* volume = activePlayers ? activePlayers->OutputVolume() : nullptr)
         volume->SetLevel(static_cast<float>(Engine.SoundVolume) / 10.0f);
     if (Engine.MusicNumber != 0 && playMusic)
         PlayMedia(MusicPath(Engine.MusicNumber), SoundPlayer::BGMMedia);
     CompleteNarrationFolder();
+    return result;
+}
+
+std::string SoundSettingsUnreadableMessage()
+{
+    return SJIS("音声設定ファイルを読み込めませんでした：") + SoundSettingsPath() + "\r\n" +
+           SJIS("初期設定の音声で起動します") + "\r\n" +
+           SJIS("音声設定の画面を閉じるとファイルが作り直されます");
 }
 
 void PlayMedia(std::string_view path, SoundPlayer player)

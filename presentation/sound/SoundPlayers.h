@@ -63,9 +63,14 @@ SoundPlayers* ActiveSoundPlayers();
 // Reads "System/Sound.dat" into the three sound numbers, or, when it is missing, sets 5, 1, 1
 // and writes it at once; sets the output volume to SoundVolume / 10 when a control is
 // installed; plays music piece MusicNumber (when not 0) if playMusic; completes the narration
-// folder (CompleteNarrationFolder). A file that is not hexadecimal text throws
-// ConversionError before anything changes; the rest is then not done.
-void ApplySoundSettings(bool playMusic);
+// folder (CompleteNarrationFolder). A file that cannot be read or is no hexadecimal text is
+// left as it is (the sound settings window rewrites it when it closes) and the defaults
+// 5, 1, 1 are used: the result is then SoundSettingsUnreadable.
+enum class SoundSettingsLoad { Read, Unreadable };
+SoundSettingsLoad ApplySoundSettings(bool playMusic);
+
+// The message for a settings file that could not be read (code page 932).
+std::string SoundSettingsUnreadableMessage();
 
 // Opens the file on the player (closing the one it had open) and plays it from the start.
 void PlayMedia(std::string_view path, SoundPlayer player);

@@ -74,8 +74,10 @@ TSoundSettingForm::TSoundSettingForm(QWidget* parent) : QDialog(parent)
     volume_ = ActiveOutputVolume();
     if (volume_) {
         float level = 0.0f;
-        if (volume_->GetLevel(level))
+        if (volume_->GetLevel(level)) {
             ShowLevel(static_cast<int>(RoundHalfEven(level * 10.0)));
+            deviceLevelShown_ = true;
+        }
     } else if (devices.mixerBackend) {
         // No sound server: the legacy mixer's speakers line stands in for the output volume.
         mixer_ = new TMixer(devices.mixerBackend(), this);
@@ -83,14 +85,21 @@ TSoundSettingForm::TSoundSettingForm(QWidget* parent) : QDialog(parent)
         mixer_->Scan();
         if (mixer_->SpeakersLine()) {
             const int volume = mixer_->GetVolume();
-            if (volume >= 0)
+            if (volume >= 0) {
                 ShowLevel(volume / 10);
+                deviceLevelShown_ = true;
+            }
             mixer_->OnControlChange = [this](TMixer& sender, TMixerDev& dev, TMixerItem& item,
                                              TMixerCtrl& ctrl) {
                 MixerControlChange(sender, dev, item, ctrl);
             };
         }
     }
+
+    // No device gives a level (no sound server, no mixer): the slider starts from the stored
+    // volume, so opening and closing the window changes nothing.
+    if (!deviceLevelShown_)
+        ShowLevel(Engine.SoundVolume);
 
     narrationCheck_->setChecked(true);
     narrationRadios_[0]->setChecked(true);
@@ -200,7 +209,16 @@ void TSoundSettingForm::FormPaint()
         return;
     // Cleared also when the file cannot be read, so the window stays usable.
     const auto loaded = qScopeGuard([this] { settingsLoading_ = false; });
-    if (ReadSoundSettings()) {
+    bool read = false;
+    try {
+        read = ReadSoundSettings();
+    } catch (const std::exception&) {
+        // A damaged file: the window shows the settings in use, and closing it writes them
+        // as a new file.
+    }
+    if (read && !deviceLevelShown_)
+        ShowLevel(Engine.SoundVolume);
+    if (read) {
         narrationCheck_->setChecked(Engine.NarrationVoice != 0);
         NarrationCheckClick();
         if (Engine.NarrationVoice >= 1 && Engine.NarrationVoice <= 3)
@@ -263,6 +281,7 @@ void TSoundSettingForm::BGMRadioClick(int piece)
 void TSoundSettingForm::TrackBar1Change()
 {
     const int position = trackBar1_->value();
+    volumeMoved_ = true;
     if (volume_)
         volume_->SetLevel(static_cast<float>(position) / 10.0f);
     else if (mixer_)
@@ -311,7 +330,10 @@ int TSoundSettingForm::CheckedNumber(std::span<QRadioButton* const> radios)
 // clicks made them.
 void TSoundSettingForm::FormClose()
 {
-    Engine.SoundVolume = trackBar1_->value();
+    // The volume is stored only when the user moved the slider: a level the device showed, or
+    // none at all, must not replace the stored one.
+    if (volumeMoved_)
+        Engine.SoundVolume = trackBar1_->value();
     Engine.NarrationVoice = narrationCheck_->isChecked() ? CheckedNumber(narrationRadios_) : 0;
     Engine.MusicNumber = bgmCheck_->isChecked() ? CheckedNumber(bgmRadios_) : 0;
     WriteSoundSettings();

@@ -79,6 +79,8 @@ private:
     bool painted_ = false; // the first-paint flag (RunOnce)
     bool centred_ = false;
     bool closed_ = false;
+    bool deviceLevelShown_ = false; // the slider shows a level read from a device
+    bool volumeMoved_ = false;      // the user moved the slider
 };
 
 // Opens the sound settings window modally, centred over the owner, and releases it when it

@@ -8,6 +8,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/rules.h"
+#include "presentation/sound/SoundPlayers.h"
 #include "presentation/soundui/SoundDevices.h"
 
 #include "common/eucsjis.h"
@@ -186,6 +187,20 @@ TEST_F(MainWindowTest, FirstDisplayShowsTheRulesAndTheTable)
     for (const char* hidden : {"ActionHitIMG", "ActionRebetIMG", "HitLabel2", "SettingPanel"})
         EXPECT_FALSE(Find<QWidget>(hidden)->isVisible()) << hidden;
     EXPECT_EQ(script_.Messages().size(), 0u);
+}
+
+// A damaged sound settings file is said once at start-up; play goes on with the default
+// sound and the file stays for the sound settings window to rewrite.
+TEST_F(MainWindowTest, ADamagedSoundSettingsFileIsSaidOnce)
+{
+    WriteWholeFile(BasePath() + "System/Sound.dat", "damaged");
+    Open();
+    EXPECT_TRUE(window_->StartupSucceeded());
+    EXPECT_EQ(Texts(script_),
+              std::vector<QString>{ToQt(SoundSettingsUnreadableMessage())
+                                       .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))});
+    EXPECT_EQ(Engine.SoundVolume, 5);
+    EXPECT_EQ(ReadWholeFile(BasePath() + "System/Sound.dat"), "damaged");
 }
 
 TEST_F(MainWindowTest, AMissingCardPictureEndsTheProgram)

@@ -109,21 +109,26 @@ TEST_F(ApplySoundSettingsTest, VoiceAlreadyInTheFolderIsLeftAloneAndNoMusicWhenN
     EXPECT_EQ(volume_->levels, std::vector<float>{0.3f});
 }
 
-TEST_F(ApplySoundSettingsTest, FileThatIsNotHexStopsEverything)
+// A damaged file: the defaults are played and the caller is told, the file itself stays
+// untouched until the user saves the settings.
+TEST_F(ApplySoundSettingsTest, FileThatIsNotHexGivesTheDefaultsAndIsKept)
 {
     WriteBytes(SettingsFile(), "volume=5&narration=1&bgm=1");
     Engine.SoundVolume = 7;
     Engine.NarrationVoice = 2;
     Engine.MusicNumber = 4;
 
-    EXPECT_THROW(ApplySoundSettings(true), ConversionError);
+    EXPECT_EQ(ApplySoundSettings(false), SoundSettingsLoad::Unreadable);
 
-    EXPECT_EQ(Engine.SoundVolume, 7);
-    EXPECT_EQ(Engine.NarrationVoice, 2);
-    EXPECT_EQ(Engine.MusicNumber, 4);
-    EXPECT_TRUE(volume_->levels.empty());
-    EXPECT_EQ(Engine.F_SOUNDPATH, Base() + "sound/nomal");
+    EXPECT_EQ(Engine.SoundVolume, 5);
+    EXPECT_EQ(Engine.NarrationVoice, 1);
+    EXPECT_EQ(Engine.MusicNumber, 1);
+    EXPECT_EQ(volume_->levels, std::vector<float>{0.5f});
+    EXPECT_EQ(Engine.F_SOUNDPATH, Base() + "sound/nomal/01_man");
     EXPECT_EQ(ReadBytes(SettingsFile()), "volume=5&narration=1&bgm=1");
+
+    WriteSettingsText("volume=3&narration=1&bgm=2");
+    EXPECT_EQ(ApplySoundSettings(false), SoundSettingsLoad::Read);
 }
 
 TEST_F(ApplySoundSettingsTest, WithoutVolumeControlTheRestIsStillDone)

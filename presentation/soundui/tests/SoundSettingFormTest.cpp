@@ -188,12 +188,13 @@ TEST_F(SoundSettingFormTest, TheFileFillsTheControlsWithoutASound)
     InstallSounds();
     level_ = 0.6f;
     const std::vector<FileCase> cases = {
-        {"volume=3&narration=2&bgm=5", true, 2, true, 5, "volume=6&narration=2&bgm=5"},
+        // The slider was not moved: the stored volume stays, whatever the device shows.
+        {"volume=3&narration=2&bgm=5", true, 2, true, 5, "volume=3&narration=2&bgm=5"},
         // Fields are positional: keys in another order read 0.
-        {"bgm=3&volume=2&narration=1", false, 1, false, 1, "volume=6&narration=0&bgm=0"},
+        {"bgm=3&volume=2&narration=1", false, 1, false, 1, "volume=0&narration=0&bgm=0"},
         // A voice or piece out of range checks no radio: the defaults stay checked.
-        {"volume=5&narration=7&bgm=12", true, 1, true, 1, "volume=6&narration=1&bgm=1"},
-        {"volume=9&narration=0&bgm=9", false, 1, true, 9, "volume=6&narration=0&bgm=9"},
+        {"volume=5&narration=7&bgm=12", true, 1, true, 1, "volume=5&narration=1&bgm=1"},
+        {"volume=9&narration=0&bgm=9", false, 1, true, 9, "volume=9&narration=0&bgm=9"},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -346,13 +347,35 @@ TEST_F(SoundSettingFormTest, MixerWithoutSpeakersLeavesTheSliderAlone)
     MixerDeviceInfo noSpeakers = SpeakersDevice(2);
     noSpeakers.destinations.erase(noSpeakers.destinations.begin());
     mixer_->devices = {{noSpeakers}};
+    Engine.SoundVolume = 3;
     Open();
     QSlider* slider = Find<QSlider>("TrackBar1");
-    EXPECT_EQ(slider->value(), 0);
+    // No device level: the slider starts from the stored volume.
+    EXPECT_EQ(slider->value(), 3);
     slider->setValue(5);
     EXPECT_TRUE(mixer_->writes.empty());
     Close();
     EXPECT_EQ(StoredText(), "volume=5&narration=1&bgm=1");
+
+    // Opening and closing again without a touch stores the same volume, never 0.
+    Open();
+    EXPECT_EQ(Find<QSlider>("TrackBar1")->value(), 5);
+    Close();
+    EXPECT_EQ(StoredText(), "volume=5&narration=1&bgm=1");
+}
+
+// A damaged settings file: the window opens on the settings in use and closing it writes them
+// as a new file.
+TEST_F(SoundSettingFormTest, ADamagedFileIsRewrittenOnClose)
+{
+    withVolume_ = false;
+    fs::create_directories(SettingsFile().parent_path());
+    WriteBytes(SettingsFile(), "not hexadecimal");
+    Engine.SoundVolume = 4;
+    Open();
+    EXPECT_EQ(Find<QSlider>("TrackBar1")->value(), 4);
+    Close();
+    EXPECT_EQ(StoredText(), "volume=4&narration=1&bgm=1");
 }
 
 TEST_F(SoundSettingFormTest, ShowSoundSettingsOpensModallyOverTheOwner)
