@@ -281,6 +281,48 @@ TEST_F(GraphFormTest, OverwritingAKeptGraph)
     }
 }
 
+// The run shown was written in the same minute as the backup would be named: the backup takes
+// a free name, the run is kept, nothing of it is lost. A copy that fails leaves both files as
+// they were and never says "保存しました".
+TEST_F(GraphFormTest, OverwritingWithTheRunOfTheSameMinuteAndAFailedCopy)
+{
+    const std::string old = WriteRun("old_Graph_Flat.txt", 7000);
+    const std::string oldBytes = ReadWholeFile(old);
+    const std::string run = WriteRun(RunName()); // the minute the fixture's clock shows
+    const std::string runBytes = ReadWholeFile(run);
+    {
+        DialogScript script;
+        script.QueueMessageBoxAnswer(QMessageBox::Yes);
+        TGraphForm form;
+        form.OpenFile(run);
+        ShowAndPaint(form);
+        SetText(form, "Edit1", QStringLiteral("old"));
+        Click(form, "Button4");
+        EXPECT_EQ(Shown(script).back(), Q("保存しました"));
+        EXPECT_EQ(ReadWholeFile(old), runBytes);
+        EXPECT_EQ(ReadWholeFile(run), runBytes);
+        EXPECT_EQ(ReadWholeFile(GraphFolder() + "20240506070809_TmpGraph.txt"), oldBytes);
+    }
+
+    WriteWholeFile(old, oldBytes);
+    ASSERT_TRUE(SetReadOnly(old, true)); // refused by the file module even to root
+    const std::string other = WriteRun("other_TmpGraph.txt", 2000);
+    DialogScript script;
+    script.QueueMessageBoxAnswer(QMessageBox::Yes);
+    TGraphForm form;
+    form.OpenFile(other);
+    ShowAndPaint(form);
+    SetText(form, "Edit1", QStringLiteral("old"));
+    Click(form, "Button4");
+    ASSERT_EQ(script.Messages().size(), 2u);
+    EXPECT_TRUE(Shown(script).back().startsWith(Q("ファイルのコピーに失敗しました")));
+    EXPECT_EQ(ReadWholeFile(old), oldBytes);
+    EXPECT_TRUE(FileExists(other));
+    EXPECT_FALSE(form.IsSaved());
+    EXPECT_EQ(form.CurrentGraphFile(), other);
+    SetReadOnly(old, false);
+}
+
 TEST_F(GraphFormTest, ChoosingAndKeepingUnderItsOwnName)
 {
     const std::string kept = WriteRun("mine_Graph_Flat.txt", 3000);
@@ -377,6 +419,23 @@ TEST_F(GraphFormTest, DeletingAKeptGraph)
     EXPECT_TRUE(Text(form, "Edit1").isEmpty());
     EXPECT_EQ(form.YourBetSystem()->count(), 0);
     EXPECT_EQ(form.FlatBet()->count(), 0);
+}
+
+// Deleting acts on the chosen graph's own file only, never on one whose name merely holds it.
+TEST_F(GraphFormTest, DeletingTouchesOnlyTheExactFile)
+{
+    const std::string mine = WriteRun("test_Graph_Flat.txt");
+    const std::string other = WriteRun("mytest_Graph_Flat.txt");
+    DialogScript script;
+    TGraphForm form;
+    ShowAndPaint(form);
+    Choose(form, QStringLiteral("test"));
+    script.QueueMessageBoxAnswer(QMessageBox::Yes);
+    Click(form, "Button3");
+    EXPECT_FALSE(FileExists(mine));
+    EXPECT_TRUE(FileExists(other));
+    EXPECT_EQ(Items(form), std::set<QString>{QStringLiteral("mytest")});
+    EXPECT_TRUE(form.CurrentGraphFile().empty());
 }
 
 TEST_F(GraphFormTest, ClosingRemovesTheTemporaryGraphs)
