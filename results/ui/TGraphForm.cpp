@@ -384,6 +384,11 @@ bool TGraphForm::Button4Click()
         Tell(this, ForbiddenCharacterMessage(), QMessageBox::Warning);
         return false;
     }
+    // The name is stored in the graph folder's listing and read back as code page 932 text.
+    if (const QString character = FirstCharWithoutCp932Code(edit1_->text()); !character.isEmpty()) {
+        Tell(this, NoCp932CodeMessage(character), QMessageBox::Warning);
+        return false;
+    }
     ForceFolders(GraphFolder());
     const std::string target = KeptGraphPath(name);
     const bool replacing = FileExists(target);

@@ -232,6 +232,8 @@ TEST_F(GraphFormTest, RefusedNames)
         {"a\\b", forbidden},
         {"a|b", forbidden},
         {"a:b", forbidden},
+        {"café", Q("「é」はシフトJISで表せない文字のため使用できません")},
+        {"波〜", Q("「〜」はシフトJISで表せない文字のため使用できません")},
     };
     TGraphForm form;
     form.OpenFile(run);
