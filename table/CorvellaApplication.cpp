@@ -2,6 +2,9 @@
 
 #include "presentation/MMTimer.h"
 
+#include "engine/error_report.h"
+
+#include "common/error_text.h"
 #include "common/eucsjis.h"
 #include "common/ui/Dialogs.h"
 
@@ -24,15 +27,27 @@ bool CorvellaApplication::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
-void CorvellaApplication::ShowUnexpectedError(std::exception_ptr error)
+std::string CorvellaApplication::UnexpectedErrorText(std::exception_ptr error)
 {
-    std::string text = "unknown error";
+    std::string detail = "unknown error";
     try {
         std::rethrow_exception(error);
+    } catch (const FileError& e) {
+        // A file that cannot be read or written: what and why, in words the user can act on.
+        return FileErrorText(e);
     } catch (const std::exception& e) {
-        text = e.what();
+        detail = e.what();
     } catch (...) {
     }
-    MessageBoxCentered(QApplication::activeWindow(), Utf8ToShiftJis(text), QMessageBox::Critical,
-                       QMessageBox::Ok);
+    // The technical text is for the maker, kept in the error folder; the user gets the
+    // program's own message.
+    RecordErrorDetail(detail);
+    return SJIS("予期せぬエラーが発生しました") + "\r\n" +
+           SJIS("ご迷惑をお掛けしますがラモンティカを再起動してください") + "\r\n";
+}
+
+void CorvellaApplication::ShowUnexpectedError(std::exception_ptr error)
+{
+    MessageBoxCentered(QApplication::activeWindow(), UnexpectedErrorText(error),
+                       QMessageBox::Critical, QMessageBox::Ok);
 }
