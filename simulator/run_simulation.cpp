@@ -260,8 +260,8 @@ SimulationOutcome Run::Execute()
     runModeEntered_ = true;
     Engine.F_PLAYMODE = 2;
     Engine.F_AUTOEXEC = rounds;
-    if (LoadRules() != RulesLoad::Loaded)
-        return Refuse(RulesMissingMessage());
+    if (const RulesLoad rules = LoadRules(); rules != RulesLoad::Loaded)
+        return Refuse(rules == RulesLoad::Missing ? RulesMissingMessage() : RulesInvalidMessage());
     Engine.F_COUNT_MODE = category_;
     if (countRun) {
         Engine.F_RANDOMMODE = RandomModeLabel(RandomMode::Fair);

@@ -46,7 +46,7 @@ std::uint64_t Fnv1a(const std::string& bytes)
 void MillionRounds(benchmark::State& state)
 {
     const fs::path base = MakeInstallation();
-    SetBasePath(Utf8ToShiftJis(base.string() + "/"));
+    SetBasePath(Utf8ToShiftJisReversible(base.string() + "/"));
     RuleSettings rules = DefaultRules();
     rules.balance = "1000000";
     WriteRulesFile(rules);

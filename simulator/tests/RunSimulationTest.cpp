@@ -253,6 +253,28 @@ TEST_F(RunSimulationTest, ADamagedStopConditionsFileRefusesTheRun)
     EXPECT_FALSE(FileExists(request_.graphPath + ".part"));
 }
 
+// Rules that cannot be used refuse the run and leave the engine state as it was.
+TEST_F(RunSimulationTest, UnusableRulesRefuseTheRunAndChangeNothing)
+{
+    Engine.F_BALANCE.SetText("1200.00");
+    Engine.F_MINIMUM = 5;
+    for (const bool folderInPlace : {false, true}) {
+        if (folderInPlace)
+            ForceFolders(RulesFilePath());
+        else
+            WriteWholeFile(RulesFilePath(), "ZZ");
+        const SimulationOutcome outcome = Run("10");
+        EXPECT_EQ(outcome.result, SimulationFailed);
+        EXPECT_TRUE(outcome.refused);
+        EXPECT_EQ(outcome.message, RulesInvalidMessage());
+        EXPECT_EQ(Engine.F_BALANCE.Text(), "1200.00");
+        EXPECT_EQ(Engine.F_MINIMUM, 5);
+        EXPECT_EQ(Engine.F_PLAYMODE, 0);
+        EXPECT_FALSE(FileExists(request_.logPath));
+        EXPECT_FALSE(FileExists(request_.graphPath));
+    }
+}
+
 // Pattern files whose set-up fails, or whose Mode is missing or misspelt, are refused with the
 // file-format message before anything is written; the engine state stays as it was, and a
 // system left by an earlier run never stakes the refused one.
