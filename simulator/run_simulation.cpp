@@ -115,6 +115,7 @@ public:
     void Abandon()
     {
         graph_.reset();
+        log_.reset();
         ReleaseBetSystem();
         if (runModeEntered_)
             host_.LeaveRunMode();
