@@ -3,8 +3,10 @@
 #include "common/fileio.h"
 #include "common/strctrl.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -33,7 +35,9 @@ std::string Unquoted(std::string field)
     return field;
 }
 
-int ToIntOrZero(std::string_view text)
+} // namespace
+
+int ChartIntegerOrZero(std::string_view text)
 {
     int value = 0;
     const char* begin = text.data();
@@ -42,7 +46,19 @@ int ToIntOrZero(std::string_view text)
     return (result.ec == std::errc() && result.ptr == end && begin != end) ? value : 0;
 }
 
-} // namespace
+ChartLine ParseChartLine(std::string_view line)
+{
+    std::vector<std::string> fields;
+    ChartLine parsed;
+    parsed.fieldCount = SplitFields(line, 0, 0, ",", fields);
+    fields.resize(std::max<size_t>(fields.size(), 5));
+    parsed.column = ChartIntegerOrZero(Unquoted(fields[0]));
+    parsed.row = ChartIntegerOrZero(Unquoted(fields[1]));
+    parsed.below = Unquoted(fields[2]);
+    parsed.threshold = Unquoted(fields[3]);
+    parsed.above = Unquoted(fields[4]);
+    return parsed;
+}
 
 int StrategyRow(int a, int b)
 {
@@ -109,7 +125,6 @@ std::shared_ptr<const StrategyChart> StrategyChart::FromText(std::string_view te
     chart->category_ = chart->HeaderValue("Category");
 
     char key[32];
-    std::vector<std::string> fields;
     for (int column = 0; column < Columns; ++column) {
         for (int row = 0; row < Rows; ++row) {
             const int n = std::snprintf(key, sizeof key, "%d,%d,", column, row);
@@ -118,13 +133,12 @@ std::shared_ptr<const StrategyChart> StrategyChart::FromText(std::string_view te
             for (const std::string& line : chart->lines_) {
                 if (line.find(wanted) == std::string::npos)
                     continue;
-                fields.clear();
+                ChartLine parsed = ParseChartLine(line);
                 cell.found = true;
-                cell.fieldCount = SplitFields(line, 0, 0, ",", fields);
-                fields.resize(5);
-                cell.below = Unquoted(fields[2]);
-                cell.threshold = ToIntOrZero(Unquoted(fields[3]));
-                cell.above = Unquoted(fields[4]);
+                cell.fieldCount = parsed.fieldCount;
+                cell.below = std::move(parsed.below);
+                cell.threshold = ChartIntegerOrZero(parsed.threshold);
+                cell.above = std::move(parsed.above);
                 break;
             }
         }

@@ -30,6 +30,25 @@ struct CountView
     float hiopt = 0.0f;
 };
 
+// One line of a chart file split at its commas (fields counted from 1, double quotes around a
+// field removed, a field beyond the end empty). Both readers of a chart use it: the lookup
+// (StrategyChart, the first line that contains a cell's key) and the editor
+// (strategy/strategy_file.h, every in-grid line placed by its own numbers, the last one
+// winning).
+struct ChartLine
+{
+    int fieldCount = 0;
+    int column = 0;        // field 1 as a decimal integer, 0 when it is none
+    int row = 0;           // field 2 likewise
+    std::string below;     // field 3: the action code, or the below-threshold one
+    std::string threshold; // field 4 as written
+    std::string above;     // field 5: the at-or-above-threshold action code
+};
+ChartLine ParseChartLine(std::string_view line);
+
+// A decimal integer with an optional "-" and nothing else around it; 0 for anything else.
+int ChartIntegerOrZero(std::string_view text);
+
 // Chart coordinates of a hand and a dealer card; 0 when nothing matches.
 int StrategyRow(int firstValue, int secondValue);
 int StrategyColumn(int dealerUpValue);
