@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+// What the table window opens of the strategy windows.
+//
+// Every save, export and delete in these windows already makes the next run read the charts
+// anew (ForgetStrategyCharts); the caller refills its own strategy list afterwards.
+
+// The chart editor: closes the viewer first (nothing opens when the viewer stays open because
+// its unsaved chart could not be saved), then shows the editor modally, centred over the
+// owner, and destroys it on close. True when a chart file was written or deleted, so the
+// caller's strategy list should be refilled.
+bool ShowBasicStrategyEditor(QWidget* owner);
+
+// The chart viewer beside the table, not blocking it: created at the first call, placed at the
+// screen's top left (1,1) when it opens, and Engine.F_STRATEGYFLG set while it is open. A call
+// while it is open only raises it. `chartsChanged` is called after each save, export or delete
+// in the viewer (the caller refills its strategy list then).
+void ShowBasicStrategyViewer(QWidget* owner, std::function<void()> chartsChanged = {});
+
+// Closes the viewer as its close button does (asking about unsaved changes). True when it is
+// closed afterwards (or was never open); false when it stays open because a wanted save did
+// not write.
+bool CloseBasicStrategyViewer();
+
+// The viewer when it exists (for tests), else null.
+QWidget* BasicStrategyViewer();

@@ -1,0 +1,5 @@
+#include "strategy/ui/TBasicStrategyForm.h"
+
+TBasicStrategyForm::TBasicStrategyForm(QWidget* parent)
+    : BasicStrategyWindow("TBasicStrategyForm", parent)
+{}

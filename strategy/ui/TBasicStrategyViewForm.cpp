@@ -1,0 +1,7 @@
+#include "strategy/ui/TBasicStrategyViewForm.h"
+
+TBasicStrategyViewForm::TBasicStrategyViewForm(QWidget* parent)
+    : BasicStrategyWindow("TBasicStrategyViewForm", parent)
+{
+    setModal(false);
+}
