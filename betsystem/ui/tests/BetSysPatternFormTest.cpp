@@ -398,3 +398,21 @@ TEST_F(EditorTest, ExportWritesAFreshFileUnderTheSuffixedName)
     // An export is no save: the editor still holds unsaved edits.
     EXPECT_TRUE(form.IsModified());
 }
+
+TEST_F(EditorTest, PickListsTakeNoTypedKeys)
+{
+    WriteSaved("Alpha", {"[BETTYPE]", "Mode=Nomal", "[BETPATTERN]", "CardNo1=10,1,1,1,1,1,1,1"});
+    DialogScript script;
+    TBetSysPatternForm form;
+    form.show();
+    auto* list = Control<QComboBox>(form, "ComboBox1");
+    EXPECT_EQ(list->placeholderText(), QStringLiteral("登録システムを選択してください"));
+    QTest::keyClicks(list, "Al");
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex(), -1);
+    auto* factor = Control<QComboBox>(form, "JyokenCombo1_3");
+    QTest::keyClicks(factor, "2");
+    EXPECT_EQ(factor->currentIndex(), -1);
+    EXPECT_TRUE(script.Messages().empty());
+    EXPECT_FALSE(form.IsModified());
+}
