@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -116,6 +117,12 @@ public:
             painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
         }
         painter->setPen(flagged ? QColor(Qt::red) : option.palette.color(QPalette::Text));
+        // A long count cell ("P/H,-2,P/S") is written smaller until it fits its cell.
+        QFont font = option.font;
+        const int room = option.rect.width() - 2;
+        while (font.pixelSize() > 7 && QFontMetrics(font).horizontalAdvance(text) > room)
+            font.setPixelSize(font.pixelSize() - 1);
+        painter->setFont(font);
         painter->drawText(option.rect, Qt::AlignCenter, text);
         painter->restore();
     }

@@ -35,6 +35,11 @@ TActionNGSelectForm::TActionNGSelectForm(std::string_view wanted, QWidget* paren
     auto* group = new QGroupBox(GroupCaption(wanted), this);
     group->setObjectName(QStringLiteral("NGGroup"));
     group->setGeometry(4, 6, FormWidth - 8, FormHeight - 14);
+    // The longest caption needs a pixel less per character than the form's font to fit the
+    // fixed width; the buttons keep the form's font.
+    QFont captionFont = font();
+    captionFont.setPixelSize(11);
+    group->setFont(captionFont);
     const struct
     {
         const char* name;
@@ -47,6 +52,7 @@ TActionNGSelectForm::TActionNGSelectForm(std::string_view wanted, QWidget* paren
     };
     for (const auto& b : buttons) {
         auto* button = new QPushButton(b.caption, group);
+        button->setFont(font());
         button->setObjectName(QString::fromLatin1(b.name));
         button->setGeometry(b.left, 40, 136, 40);
         button->setAutoDefault(false);
