@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
 // The result classes in the order of the card's list (win classes 2-5, loss classes 6-8).
@@ -66,6 +68,7 @@ void TCardSettingDlg::BuildControls(int cardNumber)
     auto* stakeRow = new QHBoxLayout;
     stakeRow->addWidget(new QLabel(QStringLiteral("ベット額は"), this));
     betsSetting_ = NumberEdit(this, QStringLiteral("BetsSetting"), 80);
+    betsSetting_->setToolTip(QStringLiteral("(例1：10　例2：10%)"));
     stakeRow->addWidget(betsSetting_);
     stakeRow->addWidget(new QLabel(QStringLiteral("(例1：10　例2：10%)"), this));
     stakeRow->addStretch();
@@ -108,6 +111,18 @@ void TCardSettingDlg::BuildControls(int cardNumber)
     layout->addLayout(buttons);
     for (QPushButton* button : {allClear, ok, cancel})
         button->setAutoDefault(false);
+
+    // Enter moves from field to field; from the last one it presses OK.
+    std::vector<QLineEdit*> edits{betsSetting_};
+    edits.insert(edits.end(), winNext_.begin(), winNext_.end());
+    edits.insert(edits.end(), loseNext_.begin(), loseNext_.end());
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        if (i + 1 < edits.size())
+            connect(edits[i], &QLineEdit::returnPressed, edits[i + 1],
+                    [next = edits[i + 1]] { next->setFocus(Qt::TabFocusReason); });
+        else
+            connect(edits[i], &QLineEdit::returnPressed, this, &TCardSettingDlg::BtnOKClick);
+    }
 
     connect(ok, &QPushButton::clicked, this, &TCardSettingDlg::BtnOKClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -82,3 +82,19 @@ TEST_F(EditorTest, CardDialogAllClearEmptiesTheFieldsAndEscapeChangesNothing)
         EXPECT_EQ(dialog.Card(), card);
     }
 }
+
+TEST_F(EditorTest, CardDialogEnterMovesFromFieldToFieldAndPressesOkAtTheLast)
+{
+    DialogScript script;
+    TCardSettingDlg dialog(2, EditorCard{});
+    dialog.show();
+    Fill(dialog, {"30", "1", "1", "1", "1", "3", "3", "3"});
+    auto* stake = Control<QLineEdit>(dialog, "BetsSetting");
+    QTest::keyClick(stake, Qt::Key_Return);
+    EXPECT_EQ(dialog.focusWidget(), Control<QLineEdit>(dialog, "WinNextSetting1"));
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::keyClick(Control<QLineEdit>(dialog, "LoseNextSetting3"), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Card(), (EditorCard{true, "30", "1,1,1,1", "3,3,3"}));
+    EXPECT_TRUE(script.Messages().empty());
+}
