@@ -416,3 +416,27 @@ TEST_F(EditorTest, PickListsTakeNoTypedKeys)
     EXPECT_TRUE(script.Messages().empty());
     EXPECT_FALSE(form.IsModified());
 }
+
+TEST_F(EditorTest, DeletingAsksForAChosenSystemAndKeepsItOnNo)
+{
+    const std::string path =
+        WriteSaved("Flat", {"[BETTYPE]", "Mode=Nomal", "[BETPATTERN]", "CardNo1=10,1,1,1,1,1,1,1"});
+    DialogScript script;
+    TBetSysPatternForm form;
+    form.show();
+    Click(form, "BtnDelete");
+    ChooseSystem(form, "Flat");
+    script.QueueMessageBoxAnswer(QMessageBox::No);
+    Click(form, "BtnDelete");
+    // A refused export writes nothing and shows only the failing check.
+    ShowTab(form, "Ts_Count");
+    script.QueueFileDialogAnswer(true, Base() + "out");
+    Click(form, "BtnOutput");
+    EXPECT_EQ(Shown(script), (std::vector<std::string>{"削除したいシステムを選択してください",
+                                                       "Flat 選択のシステムを破棄します。よろしい"
+                                                       "ですか？",
+                                                       "条件のチェックが１つもありません"}));
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_FALSE(FileExists(Base() + "out_betpattern.txt"));
+    EXPECT_EQ(Control<QComboBox>(form, "ComboBox1")->currentText(), QStringLiteral("Flat"));
+}
