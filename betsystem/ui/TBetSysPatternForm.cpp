@@ -92,6 +92,10 @@ QTableWidget* UnitGrid(QWidget* parent, const QString& name, int cells)
     auto* grid = new QTableWidget(1, cells, parent);
     grid->setObjectName(name);
     grid->verticalHeader()->hide();
+    // Cells typed into are made from the prototype: numbers to the right.
+    auto* prototype = new QTableWidgetItem;
+    prototype->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->setItemPrototype(prototype);
     for (int column = 0; column < cells; ++column) {
         grid->setHorizontalHeaderItem(column, new QTableWidgetItem(QString::number(column + 1)));
         grid->setColumnWidth(column, 56);
@@ -113,8 +117,11 @@ std::string CellText(const QTableWidget* grid, int column)
 template <std::size_t N>
 void ShowCells(QTableWidget* grid, const std::array<std::string, N>& cells)
 {
-    for (std::size_t column = 0; column < N; ++column)
-        grid->setItem(0, static_cast<int>(column), new QTableWidgetItem(ToQt(cells[column])));
+    for (std::size_t column = 0; column < N; ++column) {
+        QTableWidgetItem* item = grid->itemPrototype()->clone();
+        item->setText(ToQt(cells[column]));
+        grid->setItem(0, static_cast<int>(column), item);
+    }
 }
 
 void ChooseItem(QComboBox* combo, const std::string& item)
