@@ -39,6 +39,8 @@ void ShowBasicStrategyViewer(QWidget* owner, std::function<void()> chartsChanged
         viewer = new TBasicStrategyViewForm(owner);
     viewer->SetChartsChangedHandler(std::move(chartsChanged));
     if (viewer->isVisible()) {
+        if (viewer->isMinimized())
+            viewer->showNormal();
         viewer->raise();
         viewer->activateWindow();
         return;

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -201,6 +202,54 @@ TEST_F(BasicStrategyFormTest, Layout)
     EXPECT_EQ(List(form)->currentIndex(), -1);
     EXPECT_EQ(List(form)->placeholderText(), QStringLiteral("登録ストラテジを選択してください"));
     EXPECT_TRUE(NameEdit(form)->text().isEmpty());
+    EXPECT_FALSE(form.IsModified());
+    // A selection list: typed keys are discarded.
+    QTest::keyClicks(List(form), QStringLiteral("b"));
+    EXPECT_EQ(List(form)->currentIndex(), -1);
+}
+
+// A right click on a cell outside the selection selects that cell alone and opens the menu,
+// without the action dialog; paste is offered only with something copied.
+TEST_F(BasicStrategyFormTest, PopUpMenuOnTheGrid)
+{
+    WriteChart("m", FullChart("S"));
+    DialogScript script;
+    TBasicStrategyForm form;
+    ShowAndPaint(form);
+    Choose(form, QStringLiteral("m"));
+    TMLStringGrid* grid = Grid(form);
+    const auto rightClick = [grid](int column, int row) {
+        bool pasteEnabled = true;
+        bool menuShown = false;
+        QTimer::singleShot(20, [&] {
+            QWidget* popup = QApplication::activePopupWidget();
+            menuShown = popup != nullptr;
+            if (auto* menu = qobject_cast<QMenu*>(popup)) {
+                pasteEnabled = menu->findChild<QAction*>(QStringLiteral("PasteMenu"))->isEnabled();
+                menu->close();
+            }
+        });
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(),
+                                grid->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(grid->viewport(), &event);
+        EXPECT_TRUE(menuShown);
+        return pasteEnabled;
+    };
+    ModalSteps steps({}); // no action dialog may open
+    SelectCells(form, 1, 1, 2, 2);
+    EXPECT_FALSE(rightClick(5, 6));
+    EXPECT_EQ(grid->selectedRanges().size(), 1);
+    EXPECT_EQ(grid->selectedRanges().front().topRow(), 6);
+    EXPECT_EQ(grid->selectedRanges().front().leftColumn(), 5);
+    EXPECT_EQ(grid->selectedRanges().front().rowCount(), 1);
+    EXPECT_EQ(grid->selectedRanges().front().columnCount(), 1);
+    Menu(form, "CopyMenu");
+    // Inside the selection the selection stays.
+    SelectCells(form, 1, 1, 2, 2);
+    EXPECT_TRUE(rightClick(2, 2));
+    EXPECT_EQ(grid->selectedRanges().front().rowCount(), 2);
+    EXPECT_EQ(steps.Unexpected(), 0);
     EXPECT_FALSE(form.IsModified());
 }
 
