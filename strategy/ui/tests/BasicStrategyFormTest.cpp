@@ -410,6 +410,16 @@ TEST_F(BasicStrategyFormTest, OverwritingAsksAndFailuresSayWhy)
     EXPECT_EQ(FileText(ChartPath("late")), SavedChartText(FullChart("S"), "Nomal"));
     EXPECT_EQ(ListNames(form), QStringList{QStringLiteral("old")});
     EXPECT_TRUE(form.IsModified());
+
+    // A strategy folder that cannot be made (a file has its name).
+    std::filesystem::remove_all(std::filesystem::path(Base() + "strategy"));
+    WriteWholeFile(Base() + "strategy", "not a folder");
+    NameEdit(form)->setText(QStringLiteral("new"));
+    EXPECT_FALSE(form.SaveChart());
+    EXPECT_EQ(Shown(script).back(),
+              QStringLiteral("フォルダを作成できませんでした\n") + ToQt(Base() + "strategy/"));
+    EXPECT_EQ(ReadWholeFile(Base() + "strategy"), "not a folder");
+    EXPECT_TRUE(form.IsModified());
 }
 
 // A save that wrote nothing keeps the chart: switching stays on the old one, closing stays
