@@ -26,6 +26,7 @@
 #include "common/inifile.h"
 #include "common/strctrl.h"
 #include "strategy/strategy_chart.h"
+#include "strategy/strategy_file.h"
 
 #include <algorithm>
 #include <charconv>
@@ -495,7 +496,8 @@ SimulationOutcome RunSimulation(const SimulationRequest& request, SimulationHost
 
 std::vector<std::string> ListStrategies()
 {
-    return ListNames("strategy/", "_strategy");
+    // Only the charts that StrategyFilePath opens, as the chart editor lists them.
+    return ListChartNames(BasePath() + "strategy/");
 }
 
 std::vector<std::string> ListBetSystems()

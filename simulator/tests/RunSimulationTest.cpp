@@ -152,6 +152,16 @@ TEST_F(RunSimulationTest, TheSameSeedPlaysTheSameRun)
     EXPECT_EQ(Lines(request_.graphPath), first);
 }
 
+// The strategy list names exactly the charts a run can open.
+TEST_F(RunSimulationTest, StrategiesListedAreTheChartsThatOpen)
+{
+    for (const char* file : {"x_strategy_old.txt", "C_STRATEGY.TXT", "d_strategy.dat"})
+        WriteWholeFile(BasePath() + "strategy/" + file, ChartText("Nomal"));
+    EXPECT_EQ(ListStrategies(), (std::vector<std::string>{"Counted", "Plain"}));
+    for (const std::string& name : ListStrategies())
+        EXPECT_TRUE(FileExists(StrategyFilePath(name))) << name;
+}
+
 TEST_F(RunSimulationTest, RefusalsChangeNothing)
 {
     const struct
