@@ -23,6 +23,8 @@ std::string FileErrorReason(int error)
         return SJIS("フォルダの場所に同じ名前のファイルがあります");
     case EIO:
         return SJIS("入出力エラーが発生しました");
+    case ENAMETOOLONG:
+        return SJIS("ファイル名が長すぎます");
     default:
         return SJIS("エラー番号：") + std::to_string(error);
     }

@@ -411,6 +411,13 @@ TEST_F(BasicStrategyFormTest, OverwritingAsksAndFailuresSayWhy)
     EXPECT_EQ(ListNames(form), QStringList{QStringLiteral("old")});
     EXPECT_TRUE(form.IsModified());
 
+    // A name too long for a file name: the reason in words, nothing written.
+    NameEdit(form)->setText(QString(90, QChar(0x6F22)));
+    EXPECT_FALSE(form.SaveChart());
+    EXPECT_TRUE(Shown(script).back().endsWith(QStringLiteral("\nファイル名が長すぎます")))
+        << Shown(script).back().toStdString();
+    EXPECT_EQ(ListNames(form), QStringList{QStringLiteral("old")});
+
     // A strategy folder that cannot be made (a file has its name).
     std::filesystem::remove_all(std::filesystem::path(Base() + "strategy"));
     WriteWholeFile(Base() + "strategy", "not a folder");
