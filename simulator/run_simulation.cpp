@@ -6,6 +6,7 @@
 #include "betsystem/card_pattern_stake.h"
 #include "betsystem/count_pattern_stake.h"
 #include "betsystem/current_bet_system.h"
+#include "betsystem/pattern_editor_file.h"
 #include "betsystem/progression_stake.h"
 #include "betsystem/round_result_class.h"
 #include "engine/auto_round.h"
@@ -47,24 +48,6 @@ int RoundsFromText(const std::string& text)
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
     return result.ec == std::errc() && result.ptr == end && !text.empty() ? value : 100;
-}
-
-std::vector<std::string> ListNames(const char* folder, const char* suffix)
-{
-    std::vector<std::string> files;
-    ListFolderFiles(BasePath() + folder, files);
-    std::vector<std::string> names;
-    for (const std::string& file : files) {
-        std::string name = ExtractNamePart(file);
-        const size_t dot = name.rfind('.');
-        if (dot != std::string::npos)
-            name.erase(dot);
-        if (PosFrom(1, name, suffix) == 0)
-            continue;
-        names.push_back(ReplaceText(name, suffix, ""));
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 bool IsCountStrategy(const std::string& category)
@@ -502,7 +485,8 @@ std::vector<std::string> ListStrategies()
 
 std::vector<std::string> ListBetSystems()
 {
-    return ListNames("betpattern/", "_syspattern");
+    // Only the systems that BetPatternFilePath opens, as the bet system editor lists them.
+    return SavedPatternNames();
 }
 
 std::string StrategyFilePath(const std::string& name)

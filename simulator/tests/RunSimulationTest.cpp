@@ -162,6 +162,16 @@ TEST_F(RunSimulationTest, StrategiesListedAreTheChartsThatOpen)
         EXPECT_TRUE(FileExists(StrategyFilePath(name))) << name;
 }
 
+// The bet system list names exactly the systems a run can open.
+TEST_F(RunSimulationTest, BetSystemsListedAreTheFilesThatOpen)
+{
+    for (const char* file : {"x_syspattern.txt.bak", "C_SYSPATTERN.TXT", "d_syspattern_old.txt"})
+        WriteWholeFile(BasePath() + "betpattern/" + file, "[BETTYPE]\r\nMode=Nomal\r\n");
+    EXPECT_EQ(ListBetSystems(), std::vector<std::string>{"Flat"});
+    for (const std::string& name : ListBetSystems())
+        EXPECT_TRUE(FileExists(BetPatternFilePath(name))) << name;
+}
+
 TEST_F(RunSimulationTest, RefusalsChangeNothing)
 {
     const struct
