@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
 
 namespace {
 
@@ -473,9 +474,10 @@ TEST_F(BasicStrategyFormTest, UnsavedChangesWhenSwitchingAndClosing)
 
     SelectCells(form, 1, 1, 1, 1);
     Menu(form, "ClearMenu");
-    script.QueueMessageBoxAnswer(QMessageBox::No); // close without saving
+    script.QueueMessageBoxAnswer(QMessageBox::No); // close by Escape, without saving
     Engine.F_STRATEGYFLG = true;
-    form.reject();
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_EQ(Shown(script).back(), QStringLiteral("内容が変更されています\n保存しますか？"));
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(form.IsModified());
     EXPECT_FALSE(Engine.F_STRATEGYFLG);
@@ -633,6 +635,12 @@ TEST_F(BasicStrategyFormTest, KeyboardAndCellDialogs)
     EXPECT_TRUE(CellOf(form, 2, 5).isEmpty());
     QTest::keyClicks(grid, QStringLiteral("rs"));
     EXPECT_EQ(CellOf(form, 2, 5), QStringLiteral("R/S"));
+    // Escape after a wanted action forgets it and leaves the window open.
+    QTest::keyClicks(grid, QStringLiteral("d"));
+    QTest::keyClick(grid, Qt::Key_Escape);
+    QTest::keyClicks(grid, QStringLiteral("h"));
+    EXPECT_EQ(CellOf(form, 2, 6), QStringLiteral("H"));
+    EXPECT_TRUE(form.isVisible());
     // A selection takes the letter in every cell.
     SelectCells(form, 5, 5, 6, 6);
     QTest::keyClicks(grid, QStringLiteral("h"));
@@ -735,6 +743,8 @@ TEST_F(BasicStrategyFormTest, ViewerBesideTheTableAndTheEditor)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
     EXPECT_TRUE(Engine.F_STRATEGYFLG);
     EXPECT_FALSE(viewer->isModal());
+    EXPECT_EQ(viewer->pos(),
+              QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(1, 1));
     ShowBasicStrategyViewer(nullptr);
     EXPECT_EQ(BasicStrategyViewer(), viewer);
     EXPECT_EQ(QApplication::topLevelWidgets().count(viewer), 1);
