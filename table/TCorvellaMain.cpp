@@ -352,12 +352,14 @@ void TCorvellaMain::CreatePanels(QWidget* table)
             &QPushButton::clicked, this, &TCorvellaMain::RuleSettingBtnClick);
     connect(SettingPanel_->findChild<QPushButton*>(QStringLiteral("BtnManualView")),
             &QPushButton::clicked, this, &TCorvellaMain::BtnManualViewClick);
+    connect(ViewPanel_->findChild<QPushButton*>(QStringLiteral("StrategyViewBtn")),
+            &QPushButton::clicked, this, &TCorvellaMain::StrategyViewBtnClick);
     connect(ViewPanel_->findChild<QPushButton*>(QStringLiteral("CountingSetBtn")),
             &QPushButton::clicked, this, &TCorvellaMain::CountingSetBtnClick);
     // Windows that come with later features open from here once they exist.
     for (const char* pending : {"BtnInfo", "BtnUpdateInfo"})
         SettingPanel_->findChild<QPushButton*>(QLatin1String(pending))->setEnabled(false);
-    for (const char* pending : {"StrategyViewBtn", "BtnSeeThroughBtn", "DormioBtn"})
+    for (const char* pending : {"BtnSeeThroughBtn", "DormioBtn"})
         ViewPanel_->findChild<QPushButton*>(QLatin1String(pending))->setEnabled(false);
 }
 
@@ -448,9 +450,6 @@ void TCorvellaMain::CreateAutoGroup(QWidget* parent)
     QPushButton* graph = button("BtnGraphView", "グラフ表示", QRect(408, 86, 96, 26));
     QPushButton* strategy = button("BtnStrategy", "基本戦略の追加", QRect(508, 86, 112, 26));
     QPushButton* system = button("BtnBetSysAdd", "ベットシステムの追加", QRect(624, 86, 160, 26));
-    // The editors come with later features.
-    strategy->setEnabled(false);
-    system->setEnabled(false);
 
     connect(withTable, &QPushButton::clicked, this, &TCorvellaMain::BtnAutoExecGUIClick);
     connect(alone, &QPushButton::clicked, this, &TCorvellaMain::BtnAutoExecClick);
@@ -458,6 +457,8 @@ void TCorvellaMain::CreateAutoGroup(QWidget* parent)
     connect(view, &QPushButton::clicked, this, &TCorvellaMain::BtnLogViewClick);
     connect(stops, &QPushButton::clicked, this, &TCorvellaMain::BtnAutoExecStopSetClick);
     connect(graph, &QPushButton::clicked, this, &TCorvellaMain::BtnGraphViewClick);
+    connect(strategy, &QPushButton::clicked, this, &TCorvellaMain::BtnStrategyClick);
+    connect(system, &QPushButton::clicked, this, &TCorvellaMain::BtnBetSysAddClick);
     connect(BtnAutoCancel_, &QPushButton::clicked, this, &TCorvellaMain::BtnAutoCancelClick);
 
     // The progress line of a run without the table.

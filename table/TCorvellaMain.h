@@ -49,6 +49,7 @@ public:
     void Image5Click();
     void RuleSettingBtnClick();
     void BtnManualViewClick();
+    void StrategyViewBtnClick();
     void CountingSetBtnClick();
     void KeijibanIMGClick();
 
@@ -71,6 +72,8 @@ public:
     void BtnLogViewClick();
     void BtnGraphViewClick();
     void BtnAutoExecStopSetClick();
+    void BtnStrategyClick();
+    void BtnBetSysAddClick();
     // Refills the strategy and bet-system lists from their folders.
     void ReloadSimulatorLists();
 

@@ -5,12 +5,14 @@
 
 #include "table/ImageButton.h"
 
+#include "betsystem/ui/BetSystemWindows.h"
 #include "engine/engine_state.h"
 #include "presentation/sound/SoundPlayers.h"
 #include "results/ui/TGraphForm.h"
 #include "results/ui/TLogViewForm.h"
 #include "results/ui/TStopJyokenForm.h"
 #include "simulator/run_simulation.h"
+#include "strategy/ui/StrategyWindows.h"
 
 #include "common/eucsjis.h"
 #include "common/fileio.h"
@@ -71,6 +73,25 @@ private:
     bool withTable_;
 };
 
+void TCorvellaMain::BtnStrategyClick()
+{
+    if (Engine.F_PLAYMODE != 0 || busy_)
+        return;
+    // The editor closes the viewer first; a chart saved, renamed or deleted there shows in
+    // the list at once, and the next run reads it afresh.
+    ShowBasicStrategyEditor(this);
+    ReloadSimulatorLists();
+}
+
+void TCorvellaMain::BtnBetSysAddClick()
+{
+    if (Engine.F_PLAYMODE != 0 || busy_)
+        return;
+    ShowBetSysPatternEditor(this);
+    // A system saved, renamed or deleted there shows in the list at once.
+    ReloadSimulatorLists();
+}
+
 void TCorvellaMain::ReloadSimulatorLists()
 {
     BetSysCombo_->clear();
@@ -106,8 +127,6 @@ void TCorvellaMain::LeaveRunMode()
     Panel2_->setEnabled(true);
     for (QWidget* widget : AutoGroup_->findChildren<QWidget*>())
         widget->setEnabled(true);
-    for (const char* pending : {"BtnStrategy", "BtnBetSysAdd"})
-        AutoGroup_->findChild<QPushButton*>(QLatin1String(pending))->setEnabled(false);
     OutFilePath_->setReadOnly(true);
     for (ImageButton* chip : chipImages_)
         chip->setEnabled(true);
@@ -157,6 +176,10 @@ void TCorvellaMain::BtnAutoExecClick()
 void TCorvellaMain::RunAutomatic(bool withTable)
 {
     if (Engine.F_PLAYMODE != 0 || busy_)
+        return;
+    // The chart viewer closes for the run (it may ask to save its chart first); a chart it
+    // could not save keeps it open and the run does not start.
+    if (!CloseBasicStrategyViewer())
         return;
     if (!withTable) {
         Panel11_->setText(QString());

@@ -16,6 +16,7 @@
 #include "presentation/SelectChipImage.h"
 #include "presentation/sound/SoundPlayers.h"
 #include "presentation/soundui/TSoundSettingForm.h"
+#include "strategy/ui/StrategyWindows.h"
 
 #include "common/UnitTaskList.h"
 #include "common/eucsjis.h"
@@ -125,6 +126,12 @@ void TCorvellaMain::closeEvent(QCloseEvent* event)
         // A run is asked to stop; the window stays until it has.
         if (Engine.F_PLAYMODE == 2) {
             Engine.CancelRequested = true;
+            event->ignore();
+            return;
+        }
+        // The chart viewer asks about its unsaved chart; one it could not save keeps both
+        // windows open.
+        if (!busy_ && !CloseBasicStrategyViewer()) {
             event->ignore();
             return;
         }
@@ -265,6 +272,15 @@ void TCorvellaMain::KeijibanIMGClick()
     MessageBoxCentered(
         this, SJIS("パスワードは") + "\r\n" + settings.boardPassword + "\r\n" + SJIS("です"),
         QMessageBox::Information, QMessageBox::Ok);
+}
+
+void TCorvellaMain::StrategyViewBtnClick()
+{
+    if (busy_)
+        return;
+    HidePanels();
+    // The viewer stays beside the table; charts saved or deleted in it refill the list.
+    ShowBasicStrategyViewer(this, [this] { ReloadSimulatorLists(); });
 }
 
 void TCorvellaMain::CountingSetBtnClick()

@@ -9,6 +9,7 @@
 #include "engine/rules.h"
 #include "presentation/soundui/SoundDevices.h"
 #include "results/auto_stop.h"
+#include "strategy/ui/StrategyWindows.h"
 
 #include "common/eucsjis.h"
 #include "common/fileio.h"
@@ -209,4 +210,47 @@ TEST_F(AutoGroupTest, CancellingARunShowsNoGraphAndRestoresTheBalance)
     EXPECT_EQ(log[log.size() - 2], QStringLiteral("処理が中断されました"));
     EXPECT_EQ(Find<QLabel>("Label9")->text(), QStringLiteral("5000.00"));
     EXPECT_EQ(Engine.F_PLAYMODE, 0);
+}
+
+// The bet system button opens the editor and the list shows the systems as they are after it.
+TEST_F(AutoGroupTest, TheBetSystemEditorOpensAndTheListIsReloaded)
+{
+    auto* systems = Find<QComboBox>("BetSysCombo");
+    auto* button = Find<QPushButton>("BtnBetSysAdd");
+    ASSERT_TRUE(button->isEnabled());
+    QFile::copy(
+        QDir(folder_.path()).filePath(QStringLiteral("betpattern/フラットベット_syspattern.txt")),
+        QDir(folder_.path()).filePath(QStringLiteral("betpattern/新しい_syspattern.txt")));
+    EXPECT_LT(systems->findText(QStringLiteral("新しい")), 0);
+    const int before = modalWindowsClosed_;
+    button->click();
+    EXPECT_GT(modalWindowsClosed_, before);
+    EXPECT_GE(systems->findText(QStringLiteral("新しい")), 0);
+    EXPECT_EQ(systems->currentIndex(), -1);
+}
+
+// The chart editor opens from the group and the list follows; the viewer stays beside the
+// table until a run starts, which closes it.
+TEST_F(AutoGroupTest, TheChartEditorAndTheViewer)
+{
+    auto* strategies = Find<QComboBox>("StrategyCombo");
+    QFile::copy(
+        QDir(folder_.path()).filePath(QStringLiteral("strategy/基本戦略マルチデッキ_strategy.txt")),
+        QDir(folder_.path()).filePath(QStringLiteral("strategy/新しい_strategy.txt")));
+    EXPECT_LT(strategies->findText(QStringLiteral("新しい")), 0);
+    const int before = modalWindowsClosed_;
+    Find<QPushButton>("BtnStrategy")->click();
+    EXPECT_GT(modalWindowsClosed_, before);
+    EXPECT_GE(strategies->findText(QStringLiteral("新しい")), 0);
+
+    window_->StrategyViewBtnClick();
+    ASSERT_NE(BasicStrategyViewer(), nullptr);
+    EXPECT_TRUE(BasicStrategyViewer()->isVisible());
+    EXPECT_TRUE(Engine.F_STRATEGYFLG);
+    EXPECT_FALSE(BasicStrategyViewer()->isModal());
+
+    // Even a run refused for want of a choice has closed the viewer first.
+    Find<QPushButton>("BtnAutoExec")->click();
+    EXPECT_TRUE(BasicStrategyViewer() == nullptr || !BasicStrategyViewer()->isVisible());
+    EXPECT_FALSE(Engine.F_STRATEGYFLG);
 }
