@@ -798,6 +798,24 @@ bool BasicStrategyWindow::eventFilter(QObject* watched, QEvent* event)
             return false;
         pendingWanted_ = '\0';
         return true;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+    case Qt::Key_PageUp:
+    case Qt::Key_Home: {
+        // The current cell stays on the chart: the headings take no action letter, and a
+        // cell moved onto them would swallow what is typed next.
+        pendingWanted_ = '\0';
+        const bool top = grid_->currentRow() <= 1;
+        const bool left = grid_->currentColumn() <= 1;
+        if ((key->key() == Qt::Key_Up && top) || (key->key() == Qt::Key_Left && left))
+            return true;
+        if (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_Home) {
+            grid_->setCurrentCell(key->key() == Qt::Key_PageUp ? 1 : grid_->currentRow(),
+                                  key->key() == Qt::Key_Home ? 1 : grid_->currentColumn());
+            return true;
+        }
+        return false;
+    }
     default:
         pendingWanted_ = '\0';
         return typed; // no search by typing in the grid

@@ -648,6 +648,17 @@ TEST_F(BasicStrategyFormTest, KeyboardAndCellDialogs)
         for (int row : {5, 6})
             EXPECT_EQ(CellOf(form, column, row), QStringLiteral("H"));
     EXPECT_TRUE(form.IsModified());
+    // The arrows never take the current cell onto the headings, so typing goes on working
+    // after a move against the top or left edge.
+    SelectCells(form, 1, 1, 1, 1);
+    QTest::keyClick(grid, Qt::Key_Up);
+    QTest::keyClick(grid, Qt::Key_Left);
+    QTest::keyClicks(grid, QStringLiteral("s"));
+    EXPECT_EQ(CellOf(form, 1, 1), QStringLiteral("S"));
+    SelectCells(form, 3, 9, 3, 9);
+    QTest::keyClick(grid, Qt::Key_PageUp);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn(), 3);
 
     // Enter opens the action dialog of the current cell; closing it changes nothing.
     SelectCells(form, 7, 7, 7, 7);
