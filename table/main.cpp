@@ -4,6 +4,7 @@
 
 #include "common/eucsjis.h"
 #include "common/ui/Dialogs.h"
+#include "common/ui/JapaneseQtTexts.h"
 #include "common/ui/WindowHelpers.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("corvella"));
     QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 9));
+    InstallJapaneseQtTexts();
     InstallQtMessagePump();
 
     SingleInstance instance(QStringLiteral("Blackjack"));

@@ -6,6 +6,7 @@
 #include "common/fileio.h"
 #include "common/tests/FileTestSupport.h"
 #include "common/ui/DialogScript.h"
+#include "common/ui/JapaneseQtTexts.h"
 #include "common/ui/QtText.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 
 #include <functional>
@@ -195,3 +197,19 @@ TEST(FileDialogTest, RealDialogReturnsAPathOutsideCodePage932)
 }
 
 } // namespace
+
+// With Qt's Japanese texts installed, the buttons of a message box read in Japanese.
+TEST(JapaneseQtTexts, MessageBoxButtonsReadInJapanese)
+{
+    QTranslator* translator = InstallJapaneseQtTexts();
+    ASSERT_NE(translator, nullptr) << "Qt's Japanese translation (qt6-translations-l10n)";
+    QMessageBox box(QMessageBox::Question, QStringLiteral("確認"),
+                    QStringLiteral("よろしいですか？"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_TRUE(box.button(QMessageBox::Yes)->text().contains(QStringLiteral("はい")))
+        << box.button(QMessageBox::Yes)->text().toStdString();
+    EXPECT_TRUE(box.button(QMessageBox::No)->text().contains(QStringLiteral("いいえ")));
+    EXPECT_TRUE(box.button(QMessageBox::Cancel)->text().contains(QStringLiteral("キャンセル")));
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+}
