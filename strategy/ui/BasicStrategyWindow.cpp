@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -649,6 +650,17 @@ void BasicStrategyWindow::FillLists()
         strategyCombo_->addItem(ToQt(name));
     strategyCombo_->setCurrentIndex(-1);
     shownName_.clear();
+}
+
+void BasicStrategyWindow::RefreshList()
+{
+    const QString chosen =
+        strategyCombo_->currentIndex() >= 0 ? strategyCombo_->currentText() : QString();
+    const QSignalBlocker quiet(strategyCombo_);
+    strategyCombo_->clear();
+    for (const std::string& name : ListChartNames(StrategyFolder()))
+        strategyCombo_->addItem(ToQt(name));
+    strategyCombo_->setCurrentIndex(chosen.isEmpty() ? -1 : strategyCombo_->findText(chosen));
 }
 
 bool BasicStrategyWindow::LoadNamedChart(const std::string& name)

@@ -50,6 +50,9 @@ public:
 
     // Fills the headings and the strategy list (done on the first showing).
     void FillLists();
+    // Reads the strategy list again, keeping the chosen chart chosen (the viewer does this
+    // each time it is opened again, so charts saved meanwhile are there).
+    void RefreshList();
     // The save button: true when the file was written.
     bool SaveChart();
     // The close query: false when the window stays open (a wanted save did not write).

@@ -45,6 +45,8 @@ void ShowBasicStrategyViewer(QWidget* owner, std::function<void()> chartsChanged
         viewer->activateWindow();
         return;
     }
+    // Opened again: charts saved or deleted meanwhile (in the editor) are in its list.
+    viewer->RefreshList();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QPoint origin = screen ? screen->availableGeometry().topLeft() : QPoint();
     viewer->move(origin + QPoint(1, 1));

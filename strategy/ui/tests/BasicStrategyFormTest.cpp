@@ -761,7 +761,7 @@ TEST_F(BasicStrategyFormTest, ViewerBesideTheTableAndTheEditor)
     EXPECT_EQ(QApplication::topLevelWidgets().count(viewer), 1);
 
     Choose(*viewer, QStringLiteral("v"));
-    // A chart saved elsewhere after the first showing appears after clear-all only.
+    // A chart saved elsewhere while the viewer is open appears when it is opened again.
     WriteChart("w", FullChart("H"));
     EXPECT_EQ(ListNames(*viewer), QStringList{QStringLiteral("v")});
 
@@ -772,6 +772,8 @@ TEST_F(BasicStrategyFormTest, ViewerBesideTheTableAndTheEditor)
     ShowBasicStrategyViewer(nullptr);
     EXPECT_EQ(NameEdit(*viewer)->text(), QStringLiteral("v"));
     EXPECT_EQ(CellOf(*viewer, 1, 1), QStringLiteral("S"));
+    EXPECT_EQ(ListNames(*viewer), (QStringList{QStringLiteral("v"), QStringLiteral("w")}));
+    EXPECT_EQ(List(*viewer)->currentText(), QStringLiteral("v"));
     Click(*viewer, "BtnAllClear");
     EXPECT_EQ(ListNames(*viewer), (QStringList{QStringLiteral("v"), QStringLiteral("w")}));
 
