@@ -10,23 +10,6 @@
 
 namespace {
 
-std::vector<std::string> SplitLines(std::string_view text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        size_t stop = end;
-        if (stop > start && text[stop - 1] == '\r')
-            --stop;
-        lines.emplace_back(text.substr(start, stop - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 // A field of a cell line, without surrounding double quotes.
 std::string Unquoted(std::string field)
 {
@@ -116,12 +99,9 @@ std::shared_ptr<const StrategyChart> StrategyChart::Load(const std::string& path
 
 std::shared_ptr<const StrategyChart> StrategyChart::FromText(std::string_view text)
 {
-    // A byte-order mark left by an editor that saved the chart as UTF-8 is no part of the
-    // first line (the header key would not match with it).
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
     auto chart = std::make_shared<StrategyChart>();
-    chart->lines_ = SplitLines(text);
+    for (const std::string_view line : ChartTextLines(text))
+        chart->lines_.emplace_back(line);
     chart->category_ = chart->HeaderValue("Category");
 
     char key[32];
@@ -170,4 +150,24 @@ std::string StrategyChart::Lookup(int firstValue, int secondValue, int dealerUpV
     if (counts.mode == "Nomal" || cell.fieldCount == 3)
         return cell.below;
     return ChooseCountAction(cell.below, cell.threshold, cell.above, counts);
+}
+
+std::vector<std::string_view> ChartTextLines(std::string_view text)
+{
+    // A byte-order mark is no part of the first line (its header key would not match).
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        size_t stop = end;
+        if (stop > start && text[stop - 1] == '\r')
+            --stop;
+        lines.push_back(text.substr(start, stop - start));
+        start = end + 1;
+    }
+    return lines;
 }

@@ -46,6 +46,10 @@ struct ChartLine
 };
 ChartLine ParseChartLine(std::string_view line);
 
+// The lines of a chart file's text, each less its "\r\n" (no line after a final line end),
+// without a UTF-8 byte-order mark an editor may have put before the first one.
+std::vector<std::string_view> ChartTextLines(std::string_view text);
+
 // A decimal integer with an optional "-" and nothing else around it; 0 for anything else.
 int ChartIntegerOrZero(std::string_view text);
 

@@ -16,24 +16,6 @@ namespace {
 constexpr std::string_view Suffix = "_strategy";
 constexpr std::string_view FileSuffix = "_strategy.txt";
 
-// The lines of a text split at "\n", each less a "\r" before it; no line after a final "\n".
-std::vector<std::string_view> Lines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        size_t stop = end;
-        if (stop > start && text[stop - 1] == '\r')
-            --stop;
-        lines.push_back(text.substr(start, stop - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 bool IsHeaderKey(std::string_view line, std::string_view key)
 {
     const size_t equals = line.find('=');
@@ -82,12 +64,10 @@ void ChartCells::Clear()
 
 ChartFileHeader ReadChartText(std::string_view text, ChartCells& cells)
 {
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
     ChartFileHeader header;
     bool nameSeen = false;
     bool categorySeen = false;
-    for (const std::string_view line : Lines(text)) {
+    for (const std::string_view line : ChartTextLines(text)) {
         // The first line of each key gives its value, as the lookup reads the header.
         if (IsHeaderKey(line, "NAME")) {
             if (!nameSeen)
