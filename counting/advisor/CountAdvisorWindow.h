@@ -1,0 +1,18 @@
+#pragma once
+
+class QWidget;
+class TDormioMainForm;
+
+// What the table window opens of the count advisor.
+
+// Shows the advisor beside the owner without taking the keyboard from it: created at the first
+// call (centred over the owner then) and kept, with its count, while hidden; a call while it
+// is open only brings it forward. Engine.F_DORMIOFLG is set while it is open and cleared when
+// it closes.
+void ShowCountAdvisor(QWidget* owner);
+
+// Closes the advisor when it is open (as its close button does), whatever the flag says.
+void CloseCountAdvisor();
+
+// The advisor when it exists (for tests), else null.
+TDormioMainForm* CountAdvisorWindow();
