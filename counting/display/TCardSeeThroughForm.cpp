@@ -1,0 +1,77 @@
+#include "counting/display/TCardSeeThroughForm.h"
+
+#include "counting/see_through.h"
+
+#include "engine/engine_state.h"
+
+#include "common/ui/QtText.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+
+namespace {
+
+constexpr int Columns = 6;
+constexpr int SlotWidth = TCardSeeThroughForm::FormWidth / Columns;
+constexpr int SlotHeight = TCardSeeThroughForm::FormHeight / 2;
+constexpr int ImageWidth = 57;
+constexpr int ImageHeight = 83;
+
+} // namespace
+
+TCardSeeThroughForm::TCardSeeThroughForm(QWidget* owner)
+    : ToolWindow(owner, [] { Engine.F_SEETHROUGHFLG = false; })
+{
+    setObjectName(QStringLiteral("TCardSeeThroughForm"));
+    setWindowTitle(QStringLiteral("カードシューター透視"));
+    setFixedSize(FormWidth, FormHeight);
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("TCardSeeThroughForm { background-color: black; }"
+                                 "QGroupBox { color: white; border: 1px solid #606060;"
+                                 " margin-top: 8px; }"
+                                 "QGroupBox::title { subcontrol-origin: margin; left: 6px; }"
+                                 "QLabel { color: white; }"));
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setPixelSize(12);
+    setFont(font);
+
+    for (int i = 0; i < SeeThroughSlots; ++i) {
+        const QString number = QString::number(i + 1);
+        auto* group = new QGroupBox(number, this);
+        group->setObjectName(QStringLiteral("GroupBox") + number);
+        group->setGeometry((i % Columns) * SlotWidth + 4, (i / Columns) * SlotHeight + 4,
+                           SlotWidth - 8, SlotHeight - 8);
+        auto* image = new QLabel(group);
+        image->setObjectName(QStringLiteral("Image") + number);
+        image->setGeometry((group->width() - ImageWidth) / 2, 22, ImageWidth, ImageHeight);
+        image->setScaledContents(true);
+        auto* label = new QLabel(group);
+        label->setObjectName(QStringLiteral("Label") + number);
+        label->setGeometry(2, 22 + ImageHeight + 6, group->width() - 4, 18);
+        label->setAlignment(Qt::AlignCenter);
+        images_[static_cast<size_t>(i)] = image;
+        labels_[static_cast<size_t>(i)] = label;
+    }
+    move(1, 1);
+}
+
+void TCardSeeThroughForm::RefreshSeeThrough()
+{
+    const std::array<Card, SeeThroughSlots> cards = NextShoeCards();
+    for (int i = 0; i < SeeThroughSlots; ++i) {
+        const Card card = cards[static_cast<size_t>(i)];
+        QLabel* image = images_[static_cast<size_t>(i)];
+        QLabel* label = labels_[static_cast<size_t>(i)];
+        const QPixmap picture = card.IsCard()
+                                    ? QPixmap(ToQt(BasePath() + "image/" + CardCode(card) + ".bmp"))
+                                    : QPixmap();
+        if (picture.isNull())
+            image->clear();
+        else
+            image->setPixmap(picture);
+        label->setText(ToQt(SeeThroughCardName(card)));
+    }
+    if (isVisible())
+        repaint();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "counting/display/ToolWindow.h"
+
+#include <array>
+
+class QLabel;
+
+// The see-through window "カードシューター透視": the next twelve cards of the shoe, face up
+// with their names, in the group boxes "1".."12" (Image<i> above Label<i>) on black.
+class TCardSeeThroughForm : public ToolWindow
+{
+public:
+    explicit TCardSeeThroughForm(QWidget* owner);
+    TCardSeeThroughForm(const TCardSeeThroughForm&) = delete;
+    TCardSeeThroughForm& operator=(const TCardSeeThroughForm&) = delete;
+
+    static constexpr int FormWidth = 630;
+    static constexpr int FormHeight = 330;
+
+    // Shows the shoe's next twelve cards from its index. A slot past the end of the shoe is
+    // cleared; a card whose picture cannot be read shows its name without a picture.
+    void RefreshSeeThrough();
+
+private:
+    std::array<QLabel*, 12> images_{};
+    std::array<QLabel*, 12> labels_{};
+};

@@ -1,0 +1,268 @@
+// The counting and see-through windows on the offscreen platform, in a temporary installation
+// folder with card pictures of their own.
+
+#include "counting/display/CountingWindows.h"
+#include "counting/see_through.h"
+
+#include "engine/engine_state.h"
+#include "engine/shoe.h"
+
+#include "common/eucsjis.h"
+#include "common/ui/QtText.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Records the keys pressed on the widget it watches.
+class KeyRecorder : public QObject
+{
+public:
+    std::vector<int> pressed;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            pressed.push_back(static_cast<QKeyEvent*>(event)->key());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class CountingWindowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder_.isValid());
+        ResetEngineState();
+        SetBasePath(Utf8ToShiftJis(folder_.path().toStdString() + "/"));
+        ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("image")));
+        // Every card's picture: a plain colour by rank, so that a test can tell them apart.
+        for (const char suit : {'D', 'S', 'C', 'H'}) {
+            for (int rank = 1; rank <= 13; ++rank) {
+                QImage picture(57, 83, QImage::Format_RGB32);
+                picture.fill(QColor(rank * 15, 40, 200));
+                const QString name = QStringLiteral("image/%1%2.bmp").arg(suit).arg(rank);
+                ASSERT_TRUE(picture.save(folder_.filePath(name)));
+            }
+        }
+        owner_ = std::make_unique<QWidget>();
+        owner_->setGeometry(600, 120, 400, 300);
+        owner_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(owner_.get()));
+    }
+
+    void TearDown() override { owner_.reset(); }
+
+    template <typename T = QLabel>
+    static T* Find(const QWidget* window, const char* name)
+    {
+        T* found = window->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    static QString Text(const QWidget* window, const char* name)
+    {
+        const QLabel* label = Find(window, name);
+        return label != nullptr ? label->text() : QString();
+    }
+
+    // Whether a panel's big figure is drawn in the given colour.
+    static bool Coloured(const QWidget* window, const char* panel, const char* colour)
+    {
+        return Find(window, panel)->styleSheet().contains(QLatin1String(colour));
+    }
+
+    static void StackShoe(std::initializer_list<const char*> codes)
+    {
+        Engine.F_CARDTBL.clear();
+        for (const char* code : codes)
+            Engine.F_CARDTBL.push_back(ParseCardCode(code));
+        Engine.F_CARDTBLIDX = 0;
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<QWidget> owner_;
+};
+
+TEST_F(CountingWindowsTest, TheCountingWindowShowsEachCountAsItIs)
+{
+    Engine.F_DECK = 1;
+    ShowCountingWindow(owner_.get());
+    QWidget* window = CountingWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(Engine.F_COUNTINGFLG);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("カウンティング"));
+    EXPECT_EQ(window->size(), QSize(287, 455));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::Tool));
+    EXPECT_EQ(window->frameGeometry().topLeft(),
+              QPoint(owner_->frameGeometry().left() - 300, owner_->frameGeometry().top()));
+    for (const char* panel : {"Panel1", "Panel2", "Panel3"}) {
+        EXPECT_EQ(Text(window, panel), QStringLiteral("±0")) << panel;
+        EXPECT_TRUE(Coloured(window, panel, "rgb(128, 128, 128)")) << panel;
+    }
+    for (const char* label :
+         {"HiLoTrueCntLabel", "KOTrueCntLabel", "HiOptTrueCntLabel", "HiOptAceCnt"})
+        EXPECT_EQ(Text(window, label), QStringLiteral("0")) << label;
+
+    // One deck, first card a 5: every count +1 in red.
+    CountCard(ParseCardCode("D5"));
+    CountingWindowShowCard();
+    EXPECT_EQ(Text(window, "Panel4"), QStringLiteral("1 / 52     (消化枚数) / (総枚数)"));
+    for (const char* panel : {"Panel1", "Panel2", "Panel3"}) {
+        EXPECT_EQ(Text(window, panel), QStringLiteral("+1")) << panel;
+        EXPECT_TRUE(Coloured(window, panel, "rgb(255, 0, 0)")) << panel;
+    }
+    EXPECT_EQ(Text(window, "HiLoTrueCntLabel"), QStringLiteral("1.0196079"));
+    EXPECT_EQ(Text(window, "KOTrueCntLabel"), QStringLiteral("1.0196079"));
+    EXPECT_EQ(Text(window, "HiOptAceCnt"), QStringLiteral("0枚 影響値：0.07692 "));
+
+    // Two aces: Hi-Lo and KO below zero in grey, Hi-Opt I down by its ace adjustment.
+    CountCard(ParseCardCode("S1"));
+    CountCard(ParseCardCode("H1"));
+    CountingWindowShowCard();
+    EXPECT_EQ(Text(window, "Panel1"), QStringLiteral("-1"));
+    EXPECT_TRUE(Coloured(window, "Panel1", "rgb(128, 128, 128)"));
+    EXPECT_EQ(Text(window, "Panel3"), QStringLiteral("-1"));
+    EXPECT_EQ(Text(window, "HiOptAceCnt"), QStringLiteral("2枚 影響値：-1.76923 "));
+
+    // Closed: the flag goes, the counts stay, and the window is no longer drawn.
+    window->close();
+    EXPECT_FALSE(Engine.F_COUNTINGFLG);
+    CountCard(ParseCardCode("C5"));
+    CountingWindowShowCard();
+    EXPECT_EQ(Text(window, "Panel4"), QStringLiteral("3 / 52     (消化枚数) / (総枚数)"));
+    EXPECT_EQ(Engine.F_USE_COUNT, 4);
+
+    // Opened again: the texts start from zero.
+    ShowCountingWindow(owner_.get());
+    EXPECT_EQ(CountingWindow(), window);
+    EXPECT_EQ(Text(window, "Panel1"), QStringLiteral("±0"));
+    EXPECT_EQ(Text(window, "HiOptAceCnt"), QStringLiteral("0"));
+    CloseCountingWindow();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(Engine.F_COUNTINGFLG);
+}
+
+// Near the screen's left edge the window goes to x = 1.
+TEST_F(CountingWindowsTest, TheCountingWindowStaysOnTheScreen)
+{
+    owner_->move(120, 80);
+    ShowCountingWindow(owner_.get());
+    EXPECT_EQ(CountingWindow()->frameGeometry().topLeft(),
+              QPoint(1, owner_->frameGeometry().top()));
+}
+
+// Neither window takes the keyboard: shown, the owner stays the active window, and a key
+// typed into either window (as when a window manager activates it on a click) reaches the owner.
+TEST_F(CountingWindowsTest, TheWindowsLeaveTheKeyboardToTheOwner)
+{
+    owner_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(owner_.get()));
+    ShowCountingWindow(owner_.get());
+    ShowSeeThroughWindow(owner_.get());
+    QTest::qWait(20);
+    EXPECT_EQ(QApplication::activeWindow(), owner_.get());
+
+    KeyRecorder keys;
+    owner_->installEventFilter(&keys);
+    for (QWidget* window : {CountingWindow(), SeeThroughWindow()}) {
+        EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        QTest::keyClick(window, Qt::Key_H);
+        QTest::keyClick(window, Qt::Key_Return);
+    }
+    EXPECT_EQ(keys.pressed,
+              (std::vector<int>{Qt::Key_H, Qt::Key_Return, Qt::Key_H, Qt::Key_Return}));
+}
+
+TEST_F(CountingWindowsTest, TheSeeThroughWindowShowsTheNextTwelveCards)
+{
+    Engine.F_DECK = 1;
+    BuildShoe();
+    ShowSeeThroughWindow(owner_.get());
+    QWidget* window = SeeThroughWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(Engine.F_SEETHROUGHFLG);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("カードシューター透視"));
+    EXPECT_EQ(window->size(), QSize(630, 330));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(window->frameGeometry().topLeft(),
+              QPoint(screen.left() + screen.width() - 650, screen.top() + 1));
+
+    const auto expectSlots = [&](int from) {
+        for (int i = 1; i <= 12; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            const QLabel* label = Find(window, ("Label" + n).constData());
+            const QLabel* image = Find(window, ("Image" + n).constData());
+            const size_t position = static_cast<size_t>(from + i - 1);
+            if (position < Engine.F_CARDTBL.size()) {
+                const Card card = Engine.F_CARDTBL[position];
+                EXPECT_EQ(label->text(), ToQt(SeeThroughCardName(card))) << i;
+                ASSERT_FALSE(image->pixmap().isNull()) << i;
+                EXPECT_EQ(image->pixmap().toImage().pixelColor(5, 5),
+                          QColor(card.Rank() * 15, 40, 200))
+                    << i;
+            } else {
+                EXPECT_EQ(label->text(), QString()) << i;
+                EXPECT_TRUE(image->pixmap().isNull()) << i;
+            }
+        }
+    };
+    expectSlots(0);
+
+    // Five cards left: slots 6..12 are cleared, not left showing cards that will not come.
+    Engine.F_CARDTBLIDX = 47;
+    RefreshSeeThrough();
+    expectSlots(47);
+
+    // Open already: the button does nothing more.
+    Engine.F_CARDTBLIDX = 0;
+    ShowSeeThroughWindow(owner_.get());
+    expectSlots(47);
+
+    window->close();
+    EXPECT_FALSE(Engine.F_SEETHROUGHFLG);
+    RefreshSeeThrough(); // closed: nothing drawn
+    expectSlots(47);
+}
+
+// The card text H1 shows that card's picture and the name ハート1; a card without a readable
+// picture shows its name alone.
+TEST_F(CountingWindowsTest, SeeThroughNamesAndMissingPictures)
+{
+    ASSERT_TRUE(QFile::remove(folder_.filePath(QStringLiteral("image/S12.bmp"))));
+    StackShoe({"H1", "S12", "D10"});
+    ShowSeeThroughWindow(owner_.get());
+    QWidget* window = SeeThroughWindow();
+    EXPECT_EQ(Text(window, "Label1"), QStringLiteral("ハート1"));
+    EXPECT_EQ(Find(window, "Image1")->pixmap().toImage().pixelColor(5, 5), QColor(15, 40, 200));
+    EXPECT_EQ(Text(window, "Label2"), QStringLiteral("スペード12"));
+    EXPECT_TRUE(Find(window, "Image2")->pixmap().isNull());
+    EXPECT_EQ(Text(window, "Label3"), QStringLiteral("ダイヤ10"));
+    EXPECT_EQ(Text(window, "Label4"), QString());
+    CloseSeeThroughWindow();
+    EXPECT_FALSE(window->isVisible());
+}
+
+} // namespace
