@@ -18,6 +18,8 @@
 #include <QStyle>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int GridColumns = CountAdvisor::RankCount + 1;

@@ -292,6 +292,16 @@ TEST_F(DormioFormTest, DeletingFromTheHistory)
     EXPECT_EQ(LabelText("Label7"), other.findChild<QLabel*>("Label7")->text());
     EXPECT_EQ(Cell(3, 2), QStringLiteral("32"));
     EXPECT_EQ(script.Messages().size(), 2u);
+
+    // A line that names no card stops with the restart message and deletes nothing.
+    list->insertItem(0, QStringLiteral("10"));
+    const QStringList withBadLine = Texts();
+    list->setCurrentRow(0);
+    Click(Button("Button14"));
+    EXPECT_EQ(Texts(), withBadLine);
+    ASSERT_EQ(script.Messages().size(), 3u);
+    EXPECT_EQ(script.Messages()[2].text,
+              QStringLiteral("問題が発生しました。1度アプリケーションの再起動を行ってください。"));
 }
 
 TEST_F(DormioFormTest, EndOfTheShoe)
