@@ -1,0 +1,300 @@
+#include "counting/trainer/training.h"
+
+#include "counting/count_figures.h"
+#include "engine/auto_round.h"
+#include "engine/engine_state.h"
+#include "engine/hand_slots.h"
+#include "engine/round.h"
+#include "engine/shoe.h"
+#include "strategy/strategy_chart.h"
+
+#include "common/eucsjis.h"
+#include "common/textvalues.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// printf into a string; the formats here are short and fixed.
+template <typename... Args>
+std::string Format(const char* format, Args... args)
+{
+    char buffer[256];
+    const int n = std::snprintf(buffer, sizeof buffer, format, args...);
+    return std::string(buffer, static_cast<size_t>(std::clamp(n, 0, int(sizeof buffer) - 1)));
+}
+
+char FirstLetter(const std::string& code)
+{
+    return code.empty() ? '\0' : code.front();
+}
+
+} // namespace
+
+CountKind CountKindFromCategory(std::string_view category)
+{
+    if (category == "Hilo")
+        return CountKind::HiLo;
+    if (category == "Ko")
+        return CountKind::Ko;
+    if (category == "HiOpt")
+        return CountKind::HiOpt;
+    return CountKind::None;
+}
+
+std::string CountModeText(CountKind kind)
+{
+    switch (kind) {
+    case CountKind::HiLo:
+        return "Hilo";
+    case CountKind::Ko:
+        return "Ko";
+    case CountKind::HiOpt:
+        return "HiOpt";
+    case CountKind::None:
+        break;
+    }
+    return "Nomal";
+}
+
+void ApplyTrainingSettings()
+{
+    EngineState& e = Engine;
+    ResetHands();
+    ResetBets();
+    e.F_RANDOMMODE = RandomModeLabel(RandomMode::Fair);
+    e.F_SHUFFLE = 1;
+    e.F_SHEET1BET.Set(1.0f);
+    e.F_BETSTOTAL.Set(1.0f);
+    for (int sheet = 2; sheet <= 4; ++sheet)
+        e.SheetBet(sheet).Set(0.0f);
+    e.F_HANDTOTAL = 1;
+    e.F_PLAYERSHEETNO = 1;
+    e.F_SPLIT_MAX = 2;
+    e.F_SPLIT_DAS_FLG = true;
+    e.F_SPLIT_ACE_RESPLIT = false;
+}
+
+void SetDealTotals()
+{
+    EngineState& e = Engine;
+    e.F_PTOTALNO =
+        TwoCardTotal(CardValue(e.F_P1CARDTBL.CardAt(0)), CardValue(e.F_P1CARDTBL.CardAt(1)));
+    e.F_DTOTALNO =
+        TwoCardTotal(CardValue(e.F_DCARDTBL.CardAt(0)), CardValue(e.F_DCARDTBL.CardAt(1)));
+}
+
+void CountShownCard(Card card, bool countedByEngine, RunningCounts& counts)
+{
+    counts.See(card);
+    if (!countedByEngine)
+        CountCard(card);
+}
+
+void ResetTrainingCounts(RunningCounts& counts)
+{
+    counts = RunningCounts{};
+    ResetCounts();
+}
+
+void RunningCounts::See(Card card)
+{
+    const int v = CardValue(card);
+    if (v == AceValue || v == 10) {
+        --hiLo;
+        --ko;
+    } else if (v >= 2 && v <= 6) {
+        ++hiLo;
+        ++ko;
+    }
+    if (v == 10)
+        --hiOpt;
+    else if (v >= 3 && v <= 6)
+        ++hiOpt;
+}
+
+float HiOptAdjusted()
+{
+    return Engine.F_COUNT_HIOPT +
+           HiOptAceAdjustment(Engine.F_USE_COUNT, Engine.F_COUNT_HIOPTACECNT);
+}
+
+QuizAnswer ExpectedQuizAnswer(CountKind kind, const RunningCounts& counts)
+{
+    QuizAnswer answer;
+    switch (kind) {
+    case CountKind::Ko:
+        answer.running = counts.ko;
+        answer.unrounded = Engine.F_COUNT_KO;
+        answer.trueCount = static_cast<int>(RoundHalfAway(answer.unrounded));
+        break;
+    case CountKind::HiOpt:
+        answer.running = counts.hiOpt;
+        answer.unrounded = HiOptAdjusted();
+        answer.trueCount = Engine.F_COUNT_HIOPTACEAFTER;
+        break;
+    case CountKind::HiLo:
+    case CountKind::None:
+        answer.running = counts.hiLo;
+        answer.unrounded = Engine.F_COUNT_HILO;
+        answer.trueCount = static_cast<int>(RoundHalfAway(answer.unrounded));
+        break;
+    }
+    return answer;
+}
+
+bool IsQuizAnswerRight(const QuizAnswer& expected, int running, int trueCount)
+{
+    return running == expected.running && trueCount == expected.trueCount;
+}
+
+std::string QuizWrongMessage(const QuizAnswer& expected)
+{
+    return SJIS("カウント値が違います。正解はランニングカウント ") +
+           Format("%d", expected.running) + SJIS(" トゥルーカウントが ") +
+           Format("%d(%.4f)", expected.trueCount, static_cast<double>(expected.unrounded)) +
+           SJIS(" です");
+}
+
+std::string Score::Text() const
+{
+    if (tries == 0)
+        return Format("%d / %d(0 %%)", right, tries);
+    return Format("%d / %d(%.2f %%)", right, tries,
+                  static_cast<double>(right) / static_cast<double>(tries) * 100.0);
+}
+
+std::pair<int, int> HandClassValues(const std::vector<Card>& cards)
+{
+    if (cards.size() == 2)
+        return {CardValue(cards[0]), CardValue(cards[1])};
+    Total total;
+    for (const Card card : cards)
+        total = AddCardToTotal(total, CardValue(card));
+    if (total.IsSoft() && total.low >= 3 && total.low <= 10)
+        return {AceValue, total.low - 1};
+    // A hard total by two unlike cards of that total, so that the row is the hard row.
+    const int t = total.low;
+    if (t <= 8)
+        return {2, 3};
+    if (t >= 17)
+        return {10, 7};
+    if (t <= 11)
+        return {2, t - 2};
+    return {10, t - 10};
+}
+
+ChartCell CellOfHand(const std::vector<Card>& cards, Card dealerUp)
+{
+    const auto [first, second] = HandClassValues(cards);
+    return ChartCell{StrategyRow(first, second), StrategyColumn(CardValue(dealerUp))};
+}
+
+std::string RowText(int row)
+{
+    if (row == 1)
+        return SJIS("ハード8以下");
+    if (row >= 2 && row <= 9)
+        return SJIS("ハード") + Format("%d", row + 7);
+    if (row == 10)
+        return SJIS("ハード17以上");
+    if (row >= 11 && row <= 18)
+        return SJIS("ソフト") + Format("%d", row + 2);
+    if (row == 19)
+        return SJIS("ペアA");
+    if (row >= 20 && row <= 28)
+        return SJIS("ペア") + Format("%d", row - 18);
+    return {};
+}
+
+std::string ColumnText(int column)
+{
+    if (column == 10)
+        return SJIS("ディーラーA");
+    if (column >= 1 && column <= 9)
+        return SJIS("ディーラー") + Format("%d", column + 1);
+    return {};
+}
+
+std::vector<Card> CardsOf(int sheet)
+{
+    const HandSlots& slots = sheet == 0 ? Engine.F_DCARDTBL : Engine.SheetCards(sheet);
+    const int count = sheet == 0 ? Engine.F_DCARDIDX : Engine.SheetIndex(sheet);
+    std::vector<Card> cards;
+    for (int i = 0; i < count; ++i)
+        cards.push_back(slots.CardAt(i));
+    return cards;
+}
+
+std::string ExpectedDecision(const StrategyChart& chart)
+{
+    const auto [first, second] = HandClassValues(CardsOf(Engine.F_PLAYERSHEETNO));
+    const CountView counts{Engine.F_COUNT_MODE, Engine.F_COUNT_HILO, Engine.F_COUNT_KO,
+                           Engine.F_COUNT_HIOPT};
+    const std::string code =
+        chart.Lookup(first, second, CardValue(Engine.F_DCARDTBL.CardAt(0)), counts);
+    if (code.empty())
+        return {};
+    return FilterAction(code);
+}
+
+Verdict JudgeDecision(const std::string& expected, char actionLetter)
+{
+    if (expected.empty())
+        return Verdict::NotScored;
+    return FirstLetter(expected) == actionLetter ? Verdict::Right : Verdict::Wrong;
+}
+
+std::string DecisionWrongMessage(const std::string& expected)
+{
+    return SJIS("アクションが違います。正解ストラテジーは ") + expected + SJIS(" です");
+}
+
+bool ActiveHandHasRoom()
+{
+    return Engine.SheetIndex(Engine.F_PLAYERSHEETNO) < HandSlots::SlotCount - 1;
+}
+
+AllowedActions OfferedActions()
+{
+    EngineState& e = Engine;
+    AllowedActions allowed;
+    const Total total = e.SheetTotal(e.F_PLAYERSHEETNO);
+    allowed.stand = true;
+    allowed.hit = ActiveHandHasRoom() && (total.IsSoft() || total.low < 21);
+    allowed.doubleDown = FilterAction("D") == "D";
+    allowed.split = FilterAction("P") == "P";
+    allowed.surrender = e.F_HANDTOTAL == 1 && FilterAction("R") == "R";
+    return allowed;
+}
+
+void MissedCells::Record(const ChartCell& cell, const std::string& rightPlay)
+{
+    Entry& entry = entries_[cell];
+    entry.cell = cell;
+    ++entry.misses;
+    entry.rightPlay = rightPlay;
+}
+
+std::vector<MissedCells::Entry> MissedCells::MostMissed(size_t limit) const
+{
+    std::vector<Entry> all;
+    for (const auto& [cell, entry] : entries_)
+        all.push_back(entry);
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Entry& a, const Entry& b) { return a.misses > b.misses; });
+    if (all.size() > limit)
+        all.resize(limit);
+    return all;
+}
+
+std::vector<std::string> MissedCells::SummaryLines(size_t limit) const
+{
+    std::vector<std::string> lines;
+    for (const Entry& entry : MostMissed(limit))
+        lines.push_back(RowText(entry.cell.row) + SJIS(" × ") + ColumnText(entry.cell.column) +
+                        SJIS("：") + Format("%d", entry.misses) + SJIS("回（正解 ") +
+                        entry.rightPlay + SJIS("）"));
+    return lines;
+}
