@@ -53,3 +53,21 @@ CountFigures CurrentCountFigures()
                        Format("%.5f ", static_cast<double>(h));
     return figures;
 }
+
+SavedCounts SaveCounts()
+{
+    const EngineState& e = Engine;
+    return {e.F_COUNT_HILO,          e.F_COUNT_KO,          e.F_COUNT_HIOPT,
+            e.F_COUNT_HIOPTACEAFTER, e.F_COUNT_HIOPTACECNT, e.F_USE_COUNT};
+}
+
+void RestoreCounts(const SavedCounts& counts)
+{
+    EngineState& e = Engine;
+    e.F_COUNT_HILO = counts.hiLo;
+    e.F_COUNT_KO = counts.ko;
+    e.F_COUNT_HIOPT = counts.hiOpt;
+    e.F_COUNT_HIOPTACEAFTER = counts.hiOptAceAfter;
+    e.F_COUNT_HIOPTACECNT = counts.hiOptAces;
+    e.F_USE_COUNT = counts.cardsSeen;
+}

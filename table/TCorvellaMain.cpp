@@ -356,10 +356,12 @@ void TCorvellaMain::CreatePanels(QWidget* table)
             &QPushButton::clicked, this, &TCorvellaMain::StrategyViewBtnClick);
     connect(ViewPanel_->findChild<QPushButton*>(QStringLiteral("CountingSetBtn")),
             &QPushButton::clicked, this, &TCorvellaMain::CountingSetBtnClick);
+    connect(ViewPanel_->findChild<QPushButton*>(QStringLiteral("BtnSeeThroughBtn")),
+            &QPushButton::clicked, this, &TCorvellaMain::BtnSeeThroughBtnClick);
     // Windows that come with later features open from here once they exist.
     for (const char* pending : {"BtnInfo", "BtnUpdateInfo"})
         SettingPanel_->findChild<QPushButton*>(QLatin1String(pending))->setEnabled(false);
-    for (const char* pending : {"BtnSeeThroughBtn", "DormioBtn"})
+    for (const char* pending : {"DormioBtn"})
         ViewPanel_->findChild<QPushButton*>(QLatin1String(pending))->setEnabled(false);
 }
 

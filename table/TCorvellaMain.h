@@ -51,6 +51,7 @@ public:
     void BtnManualViewClick();
     void StrategyViewBtnClick();
     void CountingSetBtnClick();
+    void BtnSeeThroughBtnClick();
     void KeijibanIMGClick();
 
     void ChipClick(int value);
@@ -158,6 +159,9 @@ private:
     void StandAllHands();
 
     void RestartTableAfterRules();
+    // A card has just become visible at the table and has been counted: the counting window
+    // shows the counts and the see-through window the shoe's next cards.
+    void CardShown();
 
     // Automatic runs.
     friend class MainWindowHost;

@@ -6,6 +6,7 @@
 #include "table/ImageButton.h"
 
 #include "betsystem/ui/BetSystemWindows.h"
+#include "counting/display/CountingWindows.h"
 #include "engine/engine_state.h"
 #include "presentation/sound/SoundPlayers.h"
 #include "results/ui/TGraphForm.h"
@@ -181,6 +182,8 @@ void TCorvellaMain::RunAutomatic(bool withTable)
     // could not save keeps it open and the run does not start.
     if (!CloseBasicStrategyViewer())
         return;
+    CloseCountingWindow();
+    CloseSeeThroughWindow();
     if (!withTable) {
         Panel11_->setText(QString());
         Panel11_->show();

@@ -233,10 +233,11 @@ void TCorvellaMain::DealCard(QLabel* image, Card card, bool faceUp)
 
 void TCorvellaMain::TurnHoleCard()
 {
-    CountCard(Engine.F_DCARDTBL.CardAt(1));
     QLabel* hole = dealerCards_[1];
     FlipCardImage(hole, CardFile(Engine.F_DCARDTBL.CardAt(1)), BackFile(), false);
     ShowCard(hole, Engine.F_DCARDTBL.CardAt(1), true);
+    CountCard(Engine.F_DCARDTBL.CardAt(1));
+    CardShown();
 }
 
 void TCorvellaMain::ShowTotal(int sheet)

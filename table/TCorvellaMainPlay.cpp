@@ -6,6 +6,8 @@
 #include "table/ImageButton.h"
 #include "table/TableLayout.h"
 
+#include "counting/count_figures.h"
+#include "counting/display/CountingWindows.h"
 #include "engine/engine_state.h"
 #include "engine/round.h"
 #include "engine/shoe.h"
@@ -94,9 +96,11 @@ void TCorvellaMain::ActionDealIMGClick()
     if (e.F_CARDTBL.empty()) {
         BuildShoe();
         ResetCounts();
+        CardShown();
     }
     ResetHands();
     DealRound();
+    RefreshSeeThrough();
 
     const int speed = e.GameSpeed;
     const Card p1 = e.F_P1CARDTBL.CardAt(0);
@@ -105,24 +109,28 @@ void TCorvellaMain::ActionDealIMGClick()
     const Card hole = e.F_DCARDTBL.CardAt(1);
     ShowMoney();
 
+    // Each card is counted as it turns face up: player, dealer's up card, player.
     DealCard(CardImage(1, 0), p1, true);
+    CountCard(p1);
+    CountingWindowShowCard();
     e.F_PTOTALNO = AddCardToTotal(Total{}, CardValue(p1));
     ShowTotal(1);
     Wait(speed);
     DealCard(CardImage(Dealer, 0), up, true);
+    CountCard(up);
+    CountingWindowShowCard();
     e.F_DTOTALNO = AddCardToTotal(Total{}, CardValue(up));
     ShowDealerTotal();
     Wait(speed);
     DealCard(CardImage(1, 1), p2, true);
+    CountCard(p2);
+    CountingWindowShowCard();
     e.F_SPLITFLG = p1.Rank() == p2.Rank() && e.F_HANDTOTAL < e.F_SPLIT_MAX;
     e.F_PTOTALNO = TwoCardTotal(CardValue(p1), CardValue(p2));
     ShowTotal(1);
     Wait(speed);
     DealCard(CardImage(Dealer, 1), hole, false);
     e.F_DTOTALNO = TwoCardTotal(CardValue(up), CardValue(hole));
-    CountCard(p1);
-    CountCard(p2);
-    CountCard(up);
     Wait(speed);
     if (!(e.F_DTOTALNO == Total{21, 0} && e.F_SURRENDER != 1))
         NarrateTotal(e.F_PTOTALNO, true);
@@ -211,8 +219,9 @@ void TCorvellaMain::ActionHitIMGClick()
         ShowAction(action, false);
 
     const int slot = e.SheetIndex(sheet);
-    DrawCard(sheet);
+    DrawCard(sheet); // counts the card
     DealCard(CardImage(sheet, slot), e.SheetCards(sheet).CardAt(slot), true);
+    CardShown();
     NarrateTotal(e.SheetTotal(sheet), false);
     ShowTotal(sheet);
     Wait(e.GameSpeed);
@@ -314,8 +323,9 @@ void TCorvellaMain::PlayDealerAndSettle()
         Wait(e.GameSpeed);
         while (e.F_DTOTALNO.Final() <= 16 && e.F_DCARDIDX < 9) {
             const int slot = e.F_DCARDIDX;
-            DrawCard(Dealer);
+            DrawCard(Dealer); // counts the card
             DealCard(CardImage(Dealer, slot), e.F_DCARDTBL.CardAt(slot), true);
+            CardShown();
             ShowDealerTotal();
             Wait(e.GameSpeed);
         }
@@ -407,6 +417,7 @@ void TCorvellaMain::ActionDoubleIMGClick()
     sideways->setPixmap(QPixmap::fromImage(RotateBitmapLeft(QImage(ToQt(CardFile(card))))));
     sideways->show();
     sideways->raise();
+    CardShown(); // counted by DrawCard
     Total shown = e.SheetTotal(sheet);
     if (shown.IsSoft() && shown.high > 16)
         shown = shown.Closed();
@@ -438,8 +449,14 @@ void TCorvellaMain::ActionSplitIMGClick()
     StopFlashing();
     const int newSheet = e.F_HANDTOTAL + 1;
     const bool aces = e.SheetCards(from).CardAt(0).Rank() == 1;
+    const SavedCounts beforeSplit = SaveCounts();
+    const int shoeIndexBefore = e.F_CARDTBLIDX;
     if (!SplitHand(newSheet))
         return;
+    // The engine has counted both new cards; the counting window shows them one at a time,
+    // the new hand's first. (A shoe rebuilt within the split has counted afresh: shown whole.)
+    const SavedCounts afterSplit = SaveCounts();
+    const bool oneShoe = e.F_CARDTBLIDX == shoeIndexBefore + 2;
     ShowMoney();
     ShowChipStack(betChips_[static_cast<size_t>(newSheet - 1)], e.SheetBet(newSheet).Value());
 
@@ -456,10 +473,17 @@ void TCorvellaMain::ActionSplitIMGClick()
     playerTotals_[static_cast<size_t>(newSheet - 1)]->show();
     Wait(e.GameSpeed);
     DealCard(CardImage(newSheet, 1), e.SheetCards(newSheet).CardAt(1), true);
+    if (oneShoe) {
+        RestoreCounts(beforeSplit);
+        CountCard(e.SheetCards(newSheet).CardAt(1));
+    }
+    CardShown();
     ShowTotal(newSheet);
     NarrateTotal(e.SheetTotal(newSheet), false);
     Wait(e.GameSpeed);
     DealCard(CardImage(from, 1), e.SheetCards(from).CardAt(1), true);
+    RestoreCounts(afterSplit);
+    CardShown();
     ShowTotal(from);
     Wait(e.GameSpeed);
     CanSplit(newSheet);

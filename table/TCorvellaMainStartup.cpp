@@ -10,8 +10,11 @@
 #include "table/TRuleDlgForm.h"
 #include "table/TableLayout.h"
 
+#include "counting/display/CountingWindows.h"
+#include "counting/tool_window_flags.h"
 #include "engine/engine_state.h"
 #include "engine/rules.h"
+#include "engine/shoe.h"
 #include "presentation/Screenshot.h"
 #include "presentation/SelectChipImage.h"
 #include "presentation/sound/SoundPlayers.h"
@@ -288,13 +291,44 @@ void TCorvellaMain::CountingSetBtnClick()
     if (Engine.F_PLAYMODE != 0 || busy_)
         return;
     HidePanels();
-    if (Engine.F_SHUFFLE == 0) {
+    // Counting needs a shoe that lasts: the fair mode without a new shoe every round.
+    if (Engine.F_SHUFFLE == 0 || Engine.F_RANDOMMODE != RandomModeLabel(RandomMode::Fair)) {
         MessageBoxCentered(this,
                            SJIS("カウントウインドウを表示するには【ルール設定】より\r\n"
                                 "乱数モードを【完全確率モード】に設定し\r\n"
                                 "毎ゲームシャッフルを【しない】に設定してください。"),
                            QMessageBox::Information, QMessageBox::Ok);
+        return;
     }
+    MessageBoxCentered(this, SJIS("シャッフルを行います"), QMessageBox::Information,
+                       QMessageBox::Ok);
+    ActionBetClearIMGClick();
+    // The rules in force go to the file first, so that a remembered balance is the one
+    // played to, not the one of the last save.
+    try {
+        SaveRules();
+    } catch (const FileError&) {
+        MessageBoxCentered(this, RulesNotSavedMessage(), QMessageBox::Warning, QMessageBox::Ok);
+    }
+    // A fresh table: the shoe emptied (the next deal shuffles a new one), the counts and the
+    // round counter at 0.
+    RestartTableAfterRules();
+    ShowCountingWindow(this);
+    RefreshSeeThrough();
+}
+
+void TCorvellaMain::BtnSeeThroughBtnClick()
+{
+    if (busy_)
+        return;
+    HidePanels();
+    ShowSeeThroughWindow(this);
+}
+
+void TCorvellaMain::CardShown()
+{
+    CountingWindowShowCard();
+    RefreshSeeThrough();
 }
 
 void TCorvellaMain::RuleSettingBtnClick()
@@ -303,6 +337,9 @@ void TCorvellaMain::RuleSettingBtnClick()
     if (Engine.F_PLAYMODE != 0 || busy_)
         return;
     HidePanels();
+    // New rules start a new table: the counting aids close.
+    CloseCountingWindow();
+    CloseSeeThroughWindow();
     // The dialog shows the file, so it gets the rules in force first.
     try {
         SaveRules();
@@ -322,9 +359,12 @@ void TCorvellaMain::RestartTableAfterRules()
     // The confirmed rules, as the dialog stored them and wrote them to the file, over a
     // fresh engine state. They are taken from the confirmation rather than read back, so
     // they hold also when the file could not be written (the dialog has said so).
+    // Windows left open (the chart viewer, the count advisor) keep their flags.
     const RuleSettings confirmed = CurrentRules();
+    const ToolWindowFlags openWindows = CurrentToolWindowFlags();
     ResetEngineState();
     ApplyRules(confirmed);
+    RestoreToolWindowFlags(openWindows);
     ApplySoundSettingsQuietly(false);
     Label4_->setText(QString::number(Engine.F_MINIMUM));
     Label5_->setText(QString::number(Engine.F_MAXIMUM));

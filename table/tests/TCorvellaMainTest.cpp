@@ -6,8 +6,11 @@
 #include "table/StartupFiles.h"
 #include "table/TRuleDlgForm.h"
 
+#include "counting/display/CountingWindows.h"
+#include "counting/see_through.h"
 #include "engine/engine_state.h"
 #include "engine/rules.h"
+#include "engine/shoe.h"
 #include "presentation/sound/SoundPlayers.h"
 #include "presentation/soundui/SoundDevices.h"
 
@@ -33,6 +36,8 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -692,6 +697,288 @@ TEST_F(MainWindowTest, TopBarPicturesWithoutAWindowStayOff)
     EXPECT_TRUE(Find<QWidget>("KeijibanIMG")->isEnabled());
     for (const char* pending : {"BtnRecordDayIMG", "TrainingIMG", "PelloriaIMG"})
         EXPECT_FALSE(Find<QWidget>(pending)->isEnabled()) << pending;
+}
+
+// ---- The counting and see-through windows beside the table ----
+
+namespace {
+
+// Records what the counting window shows each time it is drawn: the cards seen, then the
+// Hi-Lo figure and its true count; a drawing that shows the same as the last is not recorded.
+class CountingRecorder : public QObject
+{
+public:
+    explicit CountingRecorder(QWidget* window) : window_(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    std::vector<QString> shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Paint) {
+            const auto text = [this](const char* name) {
+                return window_->findChild<QLabel*>(QLatin1String(name))->text();
+            };
+            const QString now = text("Panel4").section(QLatin1Char(' '), 0, 2) + QLatin1Char(' ') +
+                                text("Panel1") + QLatin1Char(' ') + text("HiLoTrueCntLabel");
+            if (shown.empty() || shown.back() != now)
+                shown.push_back(now);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* window_;
+};
+
+QString CountingText(const char* name)
+{
+    return CountingWindow()->findChild<QLabel*>(QLatin1String(name))->text();
+}
+
+QString SeeThroughText(int slot)
+{
+    return SeeThroughWindow()->findChild<QLabel*>(QStringLiteral("Label%1").arg(slot))->text();
+}
+
+// The see-through window shows the shoe's cards from its index on.
+void ExpectSeeThroughFromIndex()
+{
+    for (int slot = 1; slot <= 12; ++slot) {
+        const size_t position = static_cast<size_t>(Engine.F_CARDTBLIDX + slot - 1);
+        const Card card = position < Engine.F_CARDTBL.size() ? Engine.F_CARDTBL[position] : Card();
+        EXPECT_EQ(SeeThroughText(slot), ToQt(SeeThroughCardName(card))) << slot;
+    }
+}
+
+void WriteCountingRules(int decks, bool balanceMemory = false)
+{
+    RuleSettings rules = DefaultRules();
+    rules.shuffle = 1;
+    rules.decks = decks;
+    rules.balanceMemory = balanceMemory;
+    WriteRulesFile(rules);
+}
+
+} // namespace
+
+// The counting button shuffles and opens the window; each card is counted as it turns face up,
+// in the order the cards appear, and the window shows the count after each one. One deck:
+// player 5, dealer king, player 6 (52/51 - 52/50 + 52/49), a hit 2, the hole card 9.
+TEST_F(MainWindowTest, TheCountingWindowFollowsEachCardAsItAppears)
+{
+    WriteCountingRules(1);
+    Open();
+    window_->Image2Click();
+    Press(*window_, "CountingSetBtn");
+    EXPECT_EQ(Texts(script_), std::vector<QString>{QStringLiteral("シャッフルを行います")});
+    ASSERT_NE(CountingWindow(), nullptr);
+    EXPECT_TRUE(CountingWindow()->isVisible());
+    EXPECT_TRUE(Engine.F_COUNTINGFLG);
+    EXPECT_EQ(CountingText("Panel1"), QStringLiteral("±0"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(CountingWindow()));
+    QTest::qWait(20);
+    CountingRecorder recorder(CountingWindow());
+
+    Bet(25);
+    StackShoe({"H5", "S13", "D6", "C9", "H2"});
+    window_->ActionDealIMGClick();
+    ASSERT_EQ(Engine.F_PLAYMODE, 1);
+    window_->ActionHitIMGClick();
+    window_->ActionStandIMGClick(); // 13 against 19
+    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(recorder.shown, (std::vector<QString>{
+                                  QStringLiteral("1 / 52 +1 1.0196079"),
+                                  QStringLiteral("2 / 52 ±0 -0.0203922"),
+                                  QStringLiteral("3 / 52 +1 1.0408323"),
+                                  QStringLiteral("4 / 52 +2 2.1241655"),
+                                  QStringLiteral("5 / 52 +2 2.1241655"),
+                              }));
+    // Each card counted once.
+    EXPECT_EQ(Engine.F_USE_COUNT, 5);
+
+    // Closed, and opened again between rounds: a new shoe, the counts back at zero.
+    CountingWindow()->close();
+    EXPECT_FALSE(Engine.F_COUNTINGFLG);
+    window_->CountingSetBtnClick();
+    EXPECT_TRUE(CountingWindow()->isVisible());
+    EXPECT_EQ(Engine.F_USE_COUNT, 0);
+    EXPECT_TRUE(Engine.F_CARDTBL.empty());
+    EXPECT_EQ(Engine.F_ExecNo, 0);
+    EXPECT_EQ(Text("Label15"), QStringLiteral("ラウンド0"));
+    EXPECT_EQ(CountingText("Panel1"), QStringLiteral("±0"));
+    EXPECT_EQ(CountingText("HiLoTrueCntLabel"), QStringLiteral("0"));
+    Bet(25);
+    window_->ActionDealIMGClick(); // a new shuffled shoe: its first three cards counted
+    EXPECT_EQ(Engine.F_USE_COUNT, Engine.F_PLAYMODE == 1 ? 3 : 4);
+    EXPECT_EQ(CountingText("Panel4").section(QLatin1Char(' '), 0, 2),
+              QStringLiteral("%1 / 52").arg(Engine.F_USE_COUNT));
+}
+
+// A split's two new cards are shown one at a time, each with the count at that moment.
+TEST_F(MainWindowTest, TheCountingWindowShowsASplitCardByCard)
+{
+    WriteCountingRules(1);
+    Open();
+    window_->CountingSetBtnClick();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(CountingWindow()));
+    QTest::qWait(20);
+    CountingRecorder recorder(CountingWindow());
+    Bet(25);
+    // 8-8 against 7 (hole 10); the new hand gets a 4, sheet 1 a king.
+    StackShoe({"H8", "S7", "D8", "C10", "H4", "S13"});
+    window_->ActionDealIMGClick();
+    window_->ActionSplitIMGClick();
+    ASSERT_EQ(Engine.F_HANDTOTAL, 2);
+    EXPECT_EQ(Engine.F_USE_COUNT, 5);
+    ASSERT_GE(recorder.shown.size(), 5u);
+    EXPECT_EQ(recorder.shown[3], QStringLiteral("4 / 52 +1 1.0833334"));
+    EXPECT_EQ(recorder.shown[4], QStringLiteral("5 / 52 ±0 -0.0230496"));
+    const float hiLo = Engine.F_COUNT_HILO;
+    window_->ActionStandIMGClick();
+    window_->ActionStandIMGClick();
+    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(Engine.F_USE_COUNT, 6); // and the hole card
+    EXPECT_LT(Engine.F_COUNT_HILO, hiLo);
+}
+
+// With a new shoe every round, or a mode other than the fair one, the counting button only
+// says what to set.
+TEST_F(MainWindowTest, TheCountingButtonNeedsAShoeThatLasts)
+{
+    const QString hint = QStringLiteral(
+        "カウントウインドウを表示するには【ルール設定】より\n乱数モードを【完全確率モード】に設定し"
+        "\n毎ゲームシャッフルを【しない】に設定してください。");
+    RuleSettings rules = DefaultRules();
+    rules.shuffle = 0;
+    WriteRulesFile(rules);
+    Open();
+    window_->CountingSetBtnClick();
+    EXPECT_EQ(Texts(script_), std::vector<QString>{hint});
+    EXPECT_TRUE(CountingWindow() == nullptr || !CountingWindow()->isVisible());
+    EXPECT_FALSE(Engine.F_COUNTINGFLG);
+}
+
+// The counting button restarts the table on the rules in force: a remembered balance won since
+// the last save is kept, in the table and in the rules file, and the see-through window stays
+// open with its flag.
+TEST_F(MainWindowTest, TheCountingButtonKeepsTheBalanceAndTheSeeThrough)
+{
+    WriteCountingRules(6, true);
+    Open();
+    Bet(25);
+    StackShoe({"H1", "S10", "D13", "C7"});
+    window_->ActionDealIMGClick(); // a blackjack: 5037.50
+    ASSERT_EQ(Text("Label9"), QStringLiteral("5037.50"));
+    window_->BtnSeeThroughBtnClick();
+    ASSERT_TRUE(Engine.F_SEETHROUGHFLG);
+    window_->CountingSetBtnClick();
+    EXPECT_EQ(Text("Label9"), QStringLiteral("5037.50"));
+    EXPECT_EQ(Engine.F_BALANCE.Text(), "5037.50");
+    RuleSettings saved;
+    ASSERT_TRUE(ParseRulesText(HexDecode(ReadWholeFile(RulesFilePath())), saved));
+    EXPECT_EQ(saved.balance, "5037.50");
+    EXPECT_TRUE(Engine.F_SEETHROUGHFLG);
+    EXPECT_TRUE(Engine.F_COUNTINGFLG);
+    EXPECT_TRUE(SeeThroughWindow()->isVisible());
+    EXPECT_EQ(SeeThroughText(1), QString()); // the shoe is gone until the next deal
+    Bet(25);
+    window_->ActionDealIMGClick();
+    ExpectSeeThroughFromIndex(); // still refreshed after the reset
+    EXPECT_FALSE(SeeThroughText(1).isEmpty());
+}
+
+// The see-through window opens from its button and follows the shoe: a new shoe, the deal,
+// every drawn card, a split, and a shoe rebuilt when one runs out in mid-round.
+TEST_F(MainWindowTest, TheSeeThroughWindowFollowsTheShoe)
+{
+    WriteCountingRules(1);
+    Open();
+    window_->Image2Click();
+    auto* button = Find<QPushButton>("BtnSeeThroughBtn");
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    EXPECT_FALSE(Find<QWidget>("ViewPanel")->isVisible());
+    ASSERT_NE(SeeThroughWindow(), nullptr);
+    EXPECT_TRUE(SeeThroughWindow()->isVisible());
+    EXPECT_TRUE(Engine.F_SEETHROUGHFLG);
+
+    Bet(25);
+    window_->ActionDealIMGClick(); // the first deal shuffles a shoe
+    ASSERT_EQ(Engine.F_CARDTBL.size(), 52u);
+    ExpectSeeThroughFromIndex();
+    if (Engine.F_PLAYMODE == 1) {
+        window_->ActionStandIMGClick();
+        ExpectSeeThroughFromIndex();
+    }
+
+    Bet(25);
+    StackShoe({"H8", "S7", "D8", "C10", "H4", "S13", "C3", "D2"});
+    window_->ActionDealIMGClick();
+    EXPECT_EQ(SeeThroughText(1), QStringLiteral("ハート4"));
+    EXPECT_EQ(SeeThroughText(5), QString());
+    window_->ActionSplitIMGClick();
+    EXPECT_EQ(SeeThroughText(1), QStringLiteral("クローバー3"));
+    window_->ActionHitIMGClick(); // 8-4 takes the 3
+    EXPECT_EQ(SeeThroughText(1), QStringLiteral("ダイヤ2"));
+    EXPECT_EQ(SeeThroughText(2), QString());
+    window_->ActionHitIMGClick(); // the 2: the last card of the stacked shoe
+    EXPECT_EQ(SeeThroughText(1), QString());
+    window_->ActionHitIMGClick(); // none left: a new shoe is built for this card
+    EXPECT_EQ(Engine.F_CARDTBLIDX, 1);
+    EXPECT_EQ(Engine.F_CARDTBL.size(), 52u);
+    ExpectSeeThroughFromIndex();
+}
+
+// Both windows leave the keyboard to the table: the round is played with Enter, H and S while
+// they are open, also with keys typed into either window.
+TEST_F(MainWindowTest, KeysPlayWhileTheCountingAidsAreOpen)
+{
+    WriteCountingRules(1);
+    Open();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    window_->CountingSetBtnClick();
+    window_->BtnSeeThroughBtnClick();
+    QTest::qWait(20);
+    EXPECT_EQ(QApplication::activeWindow(), window_.get());
+
+    Bet(25);
+    StackShoe({"H10", "S10", "D2", "C7", "H3", "S9"});
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_Return);
+    ASSERT_EQ(Engine.F_PLAYMODE, 1);
+    QTest::keyClick(CountingWindow(), Qt::Key_H); // 12 takes the 3
+    EXPECT_EQ(Engine.F_P1CARDIDX, 3);
+    EXPECT_EQ(SeeThroughText(1), QStringLiteral("スペード9"));
+    QTest::keyClick(SeeThroughWindow(), Qt::Key_S); // 15 against 17
+    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(CountingText("Panel4").section(QLatin1Char(' '), 0, 2), QStringLiteral("5 / 52"));
+}
+
+// A run of the simulator and the rules dialog each close both windows first.
+TEST_F(MainWindowTest, ARunAndTheRulesCloseTheCountingAids)
+{
+    WriteCountingRules(6);
+    Open();
+    for (int round = 0; round < 2; ++round) {
+        window_->CountingSetBtnClick();
+        window_->BtnSeeThroughBtnClick();
+        ASSERT_TRUE(CountingWindow()->isVisible());
+        ASSERT_TRUE(SeeThroughWindow()->isVisible());
+        if (round == 0) {
+            window_->BtnAutoExecClick(); // refused for want of a system, after the closing
+        } else {
+            AnswerModalWindows([](TRuleDlgForm& form) { Press(form, "Button2"); });
+            window_->RuleSettingBtnClick();
+        }
+        EXPECT_FALSE(CountingWindow()->isVisible()) << round;
+        EXPECT_FALSE(SeeThroughWindow()->isVisible()) << round;
+        EXPECT_FALSE(Engine.F_COUNTINGFLG) << round;
+        EXPECT_FALSE(Engine.F_SEETHROUGHFLG) << round;
+    }
 }
 
 TEST(SingleInstance, ASecondInstanceIsTurnedAway)
