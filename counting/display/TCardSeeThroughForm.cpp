@@ -26,8 +26,8 @@ TCardSeeThroughForm::TCardSeeThroughForm(QWidget* owner)
     setObjectName(QStringLiteral("TCardSeeThroughForm"));
     setWindowTitle(QStringLiteral("カードシューター透視"));
     setFixedSize(FormWidth, FormHeight);
-    setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("TCardSeeThroughForm { background-color: black; }"
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#TCardSeeThroughForm { background-color: black; }"
                                  "QGroupBox { color: white; border: 1px solid #606060;"
                                  " margin-top: 8px; }"
                                  "QGroupBox::title { subcontrol-origin: margin; left: 6px; }"

@@ -41,7 +41,9 @@ QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, QRec
 void ShowFigure(QLabel* panel, const CountFigure& figure)
 {
     panel->setText(ToQt(figure.text));
-    panel->setStyleSheet(QStringLiteral("#%1 { background-color: black; color: %2; }")
+    // The big figure sits below the panel's heading.
+    panel->setStyleSheet(QStringLiteral("#%1 { background-color: black; color: %2;"
+                                        " border: 1px solid #505050; padding-top: 20px; }")
                              .arg(panel->objectName(), QLatin1String(figure.red ? Red : Grey)));
 }
 
@@ -53,8 +55,8 @@ TCountingForm::TCountingForm(QWidget* owner)
     setObjectName(QStringLiteral("TCountingForm"));
     setWindowTitle(QStringLiteral("カウンティング"));
     setFixedSize(FormWidth, FormHeight);
-    setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("TCountingForm { background-color: black; }"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#TCountingForm { background-color: black; }"));
 
     Panel4_ = AddLabel(this, QStringLiteral("Panel4"), QString(),
                        QRect(0, 0, FormWidth, TopBarHeight), 13, Qt::AlignCenter);
@@ -83,8 +85,6 @@ QLabel* TCountingForm::AddPanel(const char* name, const char* heading, int top,
     panel->setGeometry(0, top, FormWidth, PanelHeight);
     panel->setFont(FormFont(67, true));
     panel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    panel->setContentsMargins(0, 20, 0, 0);
-    panel->setFrameShape(QFrame::Box);
 
     const QString stem = QLatin1String(name);
     AddLabel(panel, stem + QStringLiteral("Heading"), QString::fromUtf8(heading),

@@ -23,10 +23,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -754,6 +756,32 @@ void ExpectSeeThroughFromIndex()
     }
 }
 
+// With CORVELLA_SCREENSHOT_DIR set (a run under a real display), the staged installation's
+// pictures are used and the whole screen is saved under that name, for a look at the windows.
+bool ScreenshotsWanted()
+{
+    return !qgetenv("CORVELLA_SCREENSHOT_DIR").isEmpty();
+}
+
+void UseStagedPictures(const QTemporaryDir& folder)
+{
+    const QDir pictures(QStringLiteral(CORVELLA_DIST_DIR "/image"));
+    for (const QString& name : pictures.entryList(QDir::Files)) {
+        QFile::remove(folder.filePath(QStringLiteral("image/") + name));
+        QFile::copy(pictures.filePath(name), folder.filePath(QStringLiteral("image/") + name));
+    }
+}
+
+void SaveScreen(const char* name)
+{
+    if (!ScreenshotsWanted())
+        return;
+    QTest::qWait(300);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QString::fromLocal8Bit(qgetenv("CORVELLA_SCREENSHOT_DIR")) + QLatin1Char('/') +
+        QLatin1String(name));
+}
+
 void WriteCountingRules(int decks, bool balanceMemory = false)
 {
     RuleSettings rules = DefaultRules();
@@ -771,6 +799,8 @@ void WriteCountingRules(int decks, bool balanceMemory = false)
 TEST_F(MainWindowTest, TheCountingWindowFollowsEachCardAsItAppears)
 {
     WriteCountingRules(1);
+    if (ScreenshotsWanted())
+        UseStagedPictures(folder_);
     Open();
     window_->Image2Click();
     Press(*window_, "CountingSetBtn");
@@ -788,6 +818,7 @@ TEST_F(MainWindowTest, TheCountingWindowFollowsEachCardAsItAppears)
     window_->ActionDealIMGClick();
     ASSERT_EQ(Engine.F_PLAYMODE, 1);
     window_->ActionHitIMGClick();
+    SaveScreen("counting-beside-table.png");
     window_->ActionStandIMGClick(); // 13 against 19
     EXPECT_EQ(Engine.F_PLAYMODE, 0);
     EXPECT_EQ(recorder.shown, (std::vector<QString>{
@@ -896,6 +927,8 @@ TEST_F(MainWindowTest, TheCountingButtonKeepsTheBalanceAndTheSeeThrough)
 TEST_F(MainWindowTest, TheSeeThroughWindowFollowsTheShoe)
 {
     WriteCountingRules(1);
+    if (ScreenshotsWanted())
+        UseStagedPictures(folder_);
     Open();
     window_->Image2Click();
     auto* button = Find<QPushButton>("BtnSeeThroughBtn");
@@ -910,6 +943,7 @@ TEST_F(MainWindowTest, TheSeeThroughWindowFollowsTheShoe)
     window_->ActionDealIMGClick(); // the first deal shuffles a shoe
     ASSERT_EQ(Engine.F_CARDTBL.size(), 52u);
     ExpectSeeThroughFromIndex();
+    SaveScreen("see-through-fresh-shoe.png");
     if (Engine.F_PLAYMODE == 1) {
         window_->ActionStandIMGClick();
         ExpectSeeThroughFromIndex();
