@@ -65,6 +65,9 @@ void ApplyTrainingSettings()
     ResetBets();
     e.F_RANDOMMODE = RandomModeLabel(RandomMode::Fair);
     e.F_SHUFFLE = 1;
+    // Training moves no money the user sees; the balance only has to cover a double or a
+    // split of the stake, as FilterAction asks.
+    e.F_BALANCE.Set(1000.0f);
     e.F_SHEET1BET.Set(1.0f);
     e.F_BETSTOTAL.Set(1.0f);
     for (int sheet = 2; sheet <= 4; ++sheet)

@@ -28,7 +28,8 @@ std::string CountModeText(CountKind kind);
 
 // The table settings of every training round: the fair dealing mode, shoe play to the cut
 // card, a stake of 1.00 on one hand (other sheets 0.00), at most two hands, doubling after a
-// split, no re-split of aces. Hands and bets are emptied first.
+// split, no re-split of aces; a balance of 1000.00 that always covers a double or a split.
+// Hands and bets are emptied first.
 void ApplyTrainingSettings();
 // After DealRound: the two-card totals of sheet 1 and of the dealer.
 void SetDealTotals();

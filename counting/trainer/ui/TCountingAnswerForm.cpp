@@ -1,0 +1,61 @@
+#include "counting/trainer/ui/TCountingAnswerForm.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QComboBox* CountList(QWidget* parent, const char* name)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    for (int n = -30; n <= 30; ++n)
+        list->addItem(QString::number(n), n);
+    list->setCurrentIndex(30);
+    return list;
+}
+
+} // namespace
+
+TCountingAnswerForm::TCountingAnswerForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TCountingAnswerForm"));
+    setWindowTitle(QStringLiteral("カウンティングアンサー"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(
+        new QLabel(QStringLiteral("Q.現在のランニングカウントを入力してください"), this));
+    running_ = CountList(this, "RunningCombo");
+    layout->addWidget(running_);
+    layout->addWidget(
+        new QLabel(QStringLiteral("Q.現在のトゥルーカウントを入力してください"), this));
+    trueCount_ = CountList(this, "TrueCombo");
+    layout->addWidget(trueCount_);
+    layout->addWidget(new QLabel(QStringLiteral("※四捨五入で整数にしてください"), this));
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("Button1"));
+    ok->setDefault(true);
+    layout->addWidget(ok);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+std::pair<int, int> TCountingAnswerForm::Answer() const
+{
+    return {running_->currentData().toInt(), trueCount_->currentData().toInt()};
+}
+
+std::pair<int, int> TCountingAnswerForm::AskCounts(QWidget* owner)
+{
+    TCountingAnswerForm form(owner);
+    form.adjustSize();
+    if (owner != nullptr) {
+        const QRect frame = owner->frameGeometry();
+        QRect box = form.frameGeometry();
+        box.moveCenter(frame.center());
+        form.move(box.topLeft() + QPoint(250, 0));
+    }
+    form.exec();
+    return form.Answer();
+}

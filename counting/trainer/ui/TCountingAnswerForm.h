@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+#include <utility>
+
+class QComboBox;
+
+// The count quiz: two pick lists of -30 .. 30 for the running and the true count, and "OK".
+// It has no close box; Escape does not close it.
+class TCountingAnswerForm : public QDialog
+{
+public:
+    explicit TCountingAnswerForm(QWidget* parent = nullptr);
+
+    // Shows the quiz modally, centred on the owner and 250 pixels to the right; the two
+    // numbers chosen.
+    static std::pair<int, int> AskCounts(QWidget* owner);
+
+    std::pair<int, int> Answer() const;
+
+protected:
+    void reject() override {}
+
+private:
+    QComboBox* running_ = nullptr;
+    QComboBox* trueCount_ = nullptr;
+};

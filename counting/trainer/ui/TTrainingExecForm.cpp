@@ -1,0 +1,853 @@
+#include "counting/trainer/ui/TTrainingExecForm.h"
+
+#include "counting/trainer/ui/TCountingAnswerForm.h"
+
+#include "engine/auto_round.h"
+#include "engine/engine_state.h"
+#include "engine/round.h"
+#include "engine/rules.h"
+#include "engine/shoe.h"
+#include "presentation/sound/SoundPlayers.h"
+#include "presentation/sound/sound_settings.h"
+#include "strategy/strategy_chart.h"
+
+#include "common/eucsjis.h"
+#include "common/ui/Dialogs.h"
+#include "common/ui/QtText.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTransform>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+bool instantWaits = false;
+
+constexpr int CardWidth = 71;
+constexpr int CardHeight = 96;
+
+QString ImagePath(const QString& name)
+{
+    return ToQt(BasePath()) + QStringLiteral("image/") + name;
+}
+
+std::string Parameter(const std::vector<std::string>& lines, const std::string& key)
+{
+    for (const std::string& line : lines)
+        if (line.size() > key.size() && line.compare(0, key.size() + 1, key + "=") == 0)
+            return line.substr(key.size() + 1);
+    return {};
+}
+
+int IntParameter(const std::vector<std::string>& lines, const std::string& key, int missing)
+{
+    const std::string text = Parameter(lines, key);
+    if (text.empty())
+        return missing;
+    try {
+        return std::stoi(text);
+    } catch (const std::exception&) {
+        return missing;
+    }
+}
+
+QLabel* TextLabel(QWidget* parent, const char* name, const QRect& where)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(where);
+    return label;
+}
+
+void SetColour(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+void TTrainingExecForm::SetInstantWaits(bool instant)
+{
+    instantWaits = instant;
+}
+
+TTrainingExecForm::TTrainingExecForm(const std::vector<std::string>& parameters, QWidget* parent)
+    : QDialog(parent)
+{
+    soundOn_ = IntParameter(parameters, "soundexec", 0) == 1;
+    kind_ = static_cast<TrainingKind>(IntParameter(parameters, "trainingtype", -1));
+    const int countMode = IntParameter(parameters, "countmode", -1);
+    const int deck = IntParameter(parameters, "deck", 6);
+    speedText_ = Parameter(parameters, "gamespeed");
+    speedMs_ = speedText_ == SJIS("★") ? 300 : speedText_ == SJIS("★★★") ? 25 : 150;
+
+    // The engine state and the record start afresh, with the rules of the table (a reset
+    // alone leaves deck 0 and no dealing mode) and the program's sound settings.
+    const RuleSettings rules = CurrentRules();
+    const EngineState kept = Engine;
+    ResetEngineState();
+    ApplyRules(rules);
+    Engine.SoundVolume = kept.SoundVolume;
+    Engine.NarrationVoice = kept.NarrationVoice;
+    Engine.MusicNumber = kept.MusicNumber;
+    Engine.F_SOUNDPATH = kept.F_SOUNDPATH;
+    Engine.F_TRAININGFLG = true;
+    Engine.F_DECK = std::clamp(deck, 1, 8);
+    Engine.GameSpeed = speedMs_;
+
+    if (kind_ == TrainingKind::Strategy || kind_ == TrainingKind::Both) {
+        chart_ = StrategyChart::Load(Parameter(parameters, "strategyfile"));
+        // A count chart is read under the counting system its category names, and that
+        // system is the one quizzed.
+        const CountKind chartKind = CountKindFromCategory(chart_->Category());
+        Engine.F_COUNT_MODE = CountModeText(chartKind);
+        if (kind_ == TrainingKind::Both)
+            countKind_ =
+                chartKind != CountKind::None ? chartKind : static_cast<CountKind>(countMode);
+    } else {
+        Engine.F_COUNT_MODE = "Nomal";
+        if (kind_ == TrainingKind::Counting)
+            countKind_ = static_cast<CountKind>(std::clamp(countMode, 0, 2));
+    }
+
+    // Training starts on a new shoe.
+    ResetTrainingCounts(counts_);
+    BuildShoe();
+
+    BuildWindow();
+
+    titleTimer_.setInterval(1000);
+    connect(&titleTimer_, &QTimer::timeout, this, [this] {
+        blinkOn_ = !blinkOn_;
+        SetColour(panel1_, blinkOn_ ? QColor(Qt::red) : palette().color(QPalette::Highlight));
+    });
+    totalTimer_.setInterval(500);
+    connect(&totalTimer_, &QTimer::timeout, this, [this] {
+        totalBlinkOn_ = !totalBlinkOn_;
+        QLabel* total = TotalLabel(Engine.F_PLAYERSHEETNO);
+        total->setVisible(totalBlinkOn_);
+    });
+    nextRoundTimer_.setSingleShot(true);
+    nextRoundTimer_.setInterval(500);
+    connect(&nextRoundTimer_, &QTimer::timeout, this, &TTrainingExecForm::StartRound);
+    titleTimer_.start();
+}
+
+TTrainingExecForm::~TTrainingExecForm()
+{
+    StopTimers();
+    Engine.F_TRAININGFLG = false;
+}
+
+void TTrainingExecForm::BuildWindow()
+{
+    setObjectName(QStringLiteral("TTrainingExecForm"));
+    setWindowTitle(QStringLiteral("トレーニングモード"));
+    setFixedSize(1000, 560);
+
+    panel1_ = TextLabel(this, "Panel1", QRect(0, 0, 1000, 36));
+    panel1_->setText(QStringLiteral("トレーニングモード"));
+    panel1_->setAlignment(Qt::AlignCenter);
+    QFont titleFont = panel1_->font();
+    titleFont.setPointSize(18);
+    titleFont.setBold(true);
+    panel1_->setFont(titleFont);
+    SetColour(panel1_, Qt::red);
+
+    auto* kind = TextLabel(this, "Label2", QRect(10, 40, 400, 20));
+    kind->setText(kind_ == TrainingKind::Strategy ? QStringLiteral("(ベーシックストラテジー)")
+                  : kind_ == TrainingKind::Counting
+                      ? QStringLiteral("（カウンティング）")
+                      : QStringLiteral("(ベーシックストラテジー＆カウンティング)"));
+    auto* settings = TextLabel(this, "Label3", QRect(420, 40, 380, 20));
+    settings->setText(ToQt(SJIS("デック数：") + std::to_string(Engine.F_DECK) + "   " +
+                           SJIS("ゲーム速度：") + speedText_));
+    roundLabel_ = TextLabel(this, "Label15", QRect(810, 40, 180, 20));
+    roundLabel_->setText(QStringLiteral("ラウンド0"));
+
+    table_ = TextLabel(this, "TableIMG", QRect(10, 64, 800, 400));
+    table_->setPixmap(QPixmap(ImagePath(QStringLiteral("trainingtable.bmp")))
+                          .scaled(800, 400, Qt::IgnoreAspectRatio));
+    table_->setAutoFillBackground(true);
+    QPalette felt = table_->palette();
+    felt.setColor(QPalette::Window, QColor(0, 100, 40));
+    table_->setPalette(felt);
+
+    for (int i = 0; i < 9; ++i) {
+        dealerCards_[i] = TextLabel(table_, QStringLiteral("DCard%1IMG").arg(i + 1).toLatin1(),
+                                    QRect(250 + i * 36, 30, CardWidth, CardHeight));
+        for (int row = 0; row < 2; ++row)
+            playerCards_[row][i] =
+                TextLabel(table_, QStringLiteral("P%1Card%2IMG").arg(row + 1).arg(i + 1).toLatin1(),
+                          QRect(120 + row * 330 + i * 24, 230 + i * 6, CardWidth, CardHeight));
+    }
+    for (int row = 0; row < 2; ++row) {
+        doubleCards_[row] = TextLabel(table_, row == 0 ? "P1CardDIMG" : "P2CardDIMG",
+                                      QRect(120 + row * 330, 330, CardHeight, CardWidth));
+        playerTotal_[row] = TextLabel(table_, row == 0 ? "PCardTotal1" : "PCardTotal2",
+                                      QRect(120 + row * 330, 200, 120, 24));
+        playerJudge_[row] = TextLabel(table_, row == 0 ? "PCardJudge1" : "PCardJudge2",
+                                      QRect(250 + row * 330, 200, 80, 24));
+    }
+    dealerTotal_ = TextLabel(table_, "DCardTotal", QRect(250, 4, 120, 24));
+    for (QLabel* label :
+         {dealerTotal_, playerTotal_[0], playerTotal_[1], playerJudge_[0], playerJudge_[1]}) {
+        QFont font = label->font();
+        font.setPointSize(14);
+        font.setBold(true);
+        label->setFont(font);
+        SetColour(label, Qt::white);
+    }
+    telop_ = TextLabel(table_, "Telop", QRect(0, 370, 800, 26));
+    telop_->setAlignment(Qt::AlignCenter);
+    SetColour(telop_, Qt::yellow);
+    mark_ = TextLabel(table_, "Label1", QRect(250, 20, 300, 360));
+    mark_->setAlignment(Qt::AlignCenter);
+    QFont markFont = mark_->font();
+    markFont.setPixelSize(267);
+    mark_->setFont(markFont);
+
+    const struct
+    {
+        const char* name;
+        const char* text;
+        void (TTrainingExecForm::*handler)();
+    } buttons[] = {
+        {"HitButton", "ヒット", &TTrainingExecForm::HitButtonClick},
+        {"StandButton", "スタンド", &TTrainingExecForm::StandButtonClick},
+        {"SplitButton", "スプリット", &TTrainingExecForm::SplitButtonClick},
+        {"DoubleButton", "ダブルダウン", &TTrainingExecForm::DoubleButtonClick},
+        {"SurrenderButton", "サレンダー", &TTrainingExecForm::SurrenderButtonClick},
+    };
+    QPushButton** targets[] = {&hit_, &stand_, &split_, &double_, &surrender_};
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        auto* button = new QPushButton(QString::fromUtf8(buttons[i].text), this);
+        button->setObjectName(QString::fromLatin1(buttons[i].name));
+        button->setGeometry(10 + static_cast<int>(i) * 130, 476, 120, 36);
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QPushButton::clicked, this, buttons[i].handler);
+        *targets[i] = button;
+    }
+
+    auto* scores = new QGroupBox(QStringLiteral("正解率"), this);
+    scores->setObjectName(QStringLiteral("GroupBox1"));
+    scores->setGeometry(820, 64, 170, 140);
+    auto* strategyCaption = TextLabel(scores, "Label4", QRect(8, 20, 160, 20));
+    strategyCaption->setText(QStringLiteral("ストラテジ正解率："));
+    strategyLabel_ = TextLabel(scores, "Label6", QRect(8, 42, 160, 20));
+    auto* countCaption = TextLabel(scores, "Label5", QRect(8, 70, 160, 20));
+    countCaption->setText(QStringLiteral("カウンティング正解率："));
+    countLabel_ = TextLabel(scores, "Label7", QRect(8, 92, 160, 20));
+    strategyLabel_->setText(ToQt(strategyScore_.Text()));
+    countLabel_->setText(ToQt(countScore_.Text()));
+
+    start_ = new QPushButton(QStringLiteral("トレーニング開始"), this);
+    start_->setObjectName(QStringLiteral("StartButton"));
+    start_->setGeometry(820, 380, 170, 40);
+    connect(start_, &QPushButton::clicked, this, &TTrainingExecForm::StartButtonClick);
+    end_ = new QPushButton(QStringLiteral("トレーニング終了"), this);
+    end_->setObjectName(QStringLiteral("EndButton"));
+    end_->setGeometry(820, 424, 170, 40);
+    connect(end_, &QPushButton::clicked, this, &TTrainingExecForm::EndButtonClick);
+    for (QPushButton* button : {start_, end_})
+        button->setFocusPolicy(Qt::NoFocus);
+
+    ClearTable();
+    SetActionsEnabled(false);
+}
+
+bool TTrainingExecForm::Wait(int ms)
+{
+    if (instantWaits || ms <= 0) {
+        QCoreApplication::processEvents();
+    } else {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return !closing_;
+}
+
+void TTrainingExecForm::StopTimers()
+{
+    titleTimer_.stop();
+    totalTimer_.stop();
+    nextRoundTimer_.stop();
+}
+
+// ---- The table ----
+
+int TTrainingExecForm::Row(int sheet) const
+{
+    return sheet == 1 ? 0 : 1;
+}
+
+QLabel* TTrainingExecForm::PlayerSlot(int sheet, int index)
+{
+    return playerCards_[Row(sheet)][std::clamp(index, 0, 8)];
+}
+
+QLabel* TTrainingExecForm::DoubleSlot(int sheet)
+{
+    return doubleCards_[Row(sheet)];
+}
+
+QLabel* TTrainingExecForm::TotalLabel(int sheet)
+{
+    return playerTotal_[Row(sheet)];
+}
+
+QLabel* TTrainingExecForm::JudgeLabel(int sheet)
+{
+    return playerJudge_[Row(sheet)];
+}
+
+void TTrainingExecForm::ClearTable()
+{
+    for (QLabel* card : dealerCards_)
+        card->clear();
+    for (auto& row : playerCards_)
+        for (QLabel* card : row)
+            card->clear();
+    for (int row = 0; row < 2; ++row) {
+        doubleCards_[row]->clear();
+        playerTotal_[row]->clear();
+        playerTotal_[row]->show();
+        playerJudge_[row]->clear();
+    }
+    dealerTotal_->clear();
+    telop_->clear();
+    ClearMark();
+}
+
+void TTrainingExecForm::ShowCard(QLabel* slot, Card card, bool sideways)
+{
+    QPixmap face(ImagePath(ToQt(CardCode(card)) + QStringLiteral(".bmp")));
+    if (sideways)
+        face = face.transformed(QTransform().rotate(90));
+    slot->setPixmap(face);
+    slot->raise();
+}
+
+void TTrainingExecForm::ShowFaceDown(QLabel* slot)
+{
+    slot->setPixmap(QPixmap(ImagePath(QStringLiteral("card.bmp"))));
+    slot->raise();
+}
+
+void TTrainingExecForm::ShowHand(int sheet)
+{
+    for (QLabel* card : playerCards_[Row(sheet)])
+        card->clear();
+    const std::vector<Card> cards = CardsOf(sheet);
+    for (size_t i = 0; i < cards.size(); ++i)
+        ShowCard(PlayerSlot(sheet, static_cast<int>(i)), cards[i]);
+    ShowTotal(sheet);
+}
+
+void TTrainingExecForm::ShowTotal(int sheet)
+{
+    TotalLabel(sheet)->setText(ToQt(Engine.SheetTotal(sheet).Text()));
+}
+
+void TTrainingExecForm::ShowJudge(int sheet, int resultCode)
+{
+    QLabel* judge = JudgeLabel(sheet);
+    if (resultCode == 0) {
+        judge->setText(QStringLiteral("勝ち"));
+        SetColour(judge, Qt::red);
+    } else if (resultCode == 1) {
+        judge->setText(QStringLiteral("負け"));
+        SetColour(judge, Qt::blue);
+    } else {
+        judge->setText(QStringLiteral("引分"));
+        SetColour(judge, Qt::magenta);
+    }
+}
+
+void TTrainingExecForm::SetMark(bool right)
+{
+    mark_->setText(right ? QStringLiteral("○") : QStringLiteral("×"));
+    SetColour(mark_, right ? QColor(Qt::red) : QColor(Qt::magenta));
+    mark_->raise();
+    Narrate(BasePath() +
+            (right ? "sound/nomal/04_effect/maru.mp3" : "sound/nomal/04_effect/batu.mp3"));
+}
+
+void TTrainingExecForm::ClearMark()
+{
+    mark_->clear();
+}
+
+void TTrainingExecForm::Narrate(const std::string& path)
+{
+    if (soundOn_)
+        PlayNarration(path);
+}
+
+void TTrainingExecForm::SetActionsEnabled(bool enabled)
+{
+    const AllowedActions allowed = enabled ? OfferedActions() : AllowedActions{};
+    hit_->setEnabled(allowed.hit);
+    stand_->setEnabled(allowed.stand);
+    double_->setEnabled(allowed.doubleDown);
+    split_->setEnabled(allowed.split);
+    surrender_->setEnabled(allowed.surrender);
+    if (enabled) {
+        totalTimer_.start();
+    } else {
+        totalTimer_.stop();
+        for (QLabel* total : playerTotal_)
+            total->show();
+    }
+}
+
+// ---- A round ----
+
+void TTrainingExecForm::StartButtonClick()
+{
+    if (busy_ || closing_)
+        return;
+    StartRound();
+}
+
+void TTrainingExecForm::StartRound()
+{
+    if (closing_)
+        return;
+    busy_ = true;
+    ClearTable();
+    titleTimer_.stop();
+    SetColour(panel1_, Qt::red);
+    SetActionsEnabled(false);
+    end_->setEnabled(false);
+    start_->hide();
+    ++round_;
+    roundLabel_->setText(ToQt(SJIS("ラウンド") + std::to_string(round_)));
+    ApplyTrainingSettings();
+    splitFromSheet_ = 0;
+
+    std::vector<std::string> messages;
+    if (NeedsReshuffle(messages)) {
+        std::string text;
+        for (const std::string& line : messages)
+            text += line;
+        text += "\r\n" + SJIS("カウントを0へリセットします");
+        MessageBoxCentered(this, text, QMessageBox::Information, QMessageBox::Ok);
+        if (closing_)
+            return;
+        ResetTrainingCounts(counts_);
+        BuildShoe();
+    }
+
+    DealRound();
+    SetDealTotals();
+    const Card p1 = Engine.F_P1CARDTBL.CardAt(0);
+    const Card up = Engine.F_DCARDTBL.CardAt(0);
+    const Card p2 = Engine.F_P1CARDTBL.CardAt(1);
+    const Card hole = Engine.F_DCARDTBL.CardAt(1);
+
+    ShowCard(PlayerSlot(1, 0), p1);
+    CountShownCard(p1, false, counts_);
+    TotalLabel(1)->setText(ToQt(AddCardToTotal(Total{}, CardValue(p1)).Text()));
+    if (!Wait(speedMs_))
+        return;
+    ShowCard(dealerCards_[0], up);
+    CountShownCard(up, false, counts_);
+    dealerTotal_->setText(ToQt(AddCardToTotal(Total{}, CardValue(up)).Text()));
+    if (!Wait(speedMs_))
+        return;
+    ShowCard(PlayerSlot(1, 1), p2);
+    CountShownCard(p2, false, counts_);
+    ShowTotal(1);
+    if (!(Engine.F_DTOTALNO == Total{21, 0}))
+        Narrate(TotalNarrationPath(Engine.F_PTOTALNO, true));
+    if (!Wait(speedMs_))
+        return;
+    ShowFaceDown(dealerCards_[1]);
+
+    const std::string blackjack = CheckBlackjack();
+    if (!blackjack.empty() && !Engine.F_WINJUDGE.empty()) {
+        SettleBlackjack();
+        ShowCard(dealerCards_[1], hole);
+        CountShownCard(hole, false, counts_);
+        dealerTotal_->setText(ToQt(Engine.F_DTOTALNO.Text()));
+        if (!Wait(speedMs_))
+            return;
+        ShowJudge(1, blackjack[0] == 'P' ? 0 : blackjack[0] == 'D' ? 1 : 2);
+        EndRound();
+        return;
+    }
+
+    SetActionsEnabled(true);
+    end_->setEnabled(true);
+    if (countKind_ != CountKind::None &&
+        QuizChanceHits(static_cast<int>(QRandomGenerator::global()->bounded(101)))) {
+        SetActionsEnabled(false);
+        end_->setEnabled(false);
+        if (!AskQuiz())
+            return;
+        SetActionsEnabled(true);
+        end_->setEnabled(true);
+    }
+    busy_ = false;
+}
+
+bool TTrainingExecForm::CheckDecision(char letter)
+{
+    if (!chart_)
+        return true;
+    const std::string expected = ExpectedDecision(*chart_);
+    const Verdict verdict = JudgeDecision(expected, letter);
+    if (verdict == Verdict::NotScored)
+        return true;
+    ++strategyScore_.tries;
+    if (verdict == Verdict::Right) {
+        ++strategyScore_.right;
+        SetMark(true);
+    } else {
+        SetMark(false);
+        missed_.Record(CellOfHand(CardsOf(Engine.F_PLAYERSHEETNO), Engine.F_DCARDTBL.CardAt(0)),
+                       expected);
+        MessageBoxCentered(this, DecisionWrongMessage(expected), QMessageBox::Information,
+                           QMessageBox::Ok);
+        if (closing_)
+            return false;
+    }
+    strategyLabel_->setText(ToQt(strategyScore_.Text()));
+    return Wait(500);
+}
+
+bool TTrainingExecForm::AskQuiz()
+{
+    ++countScore_.tries;
+    const auto [running, trueCount] = TCountingAnswerForm::AskCounts(this);
+    if (closing_)
+        return false;
+    const QuizAnswer expected = ExpectedQuizAnswer(countKind_, counts_);
+    if (IsQuizAnswerRight(expected, running, trueCount)) {
+        ++countScore_.right;
+        SetMark(true);
+    } else {
+        SetMark(false);
+        MessageBoxCentered(this, QuizWrongMessage(expected), QMessageBox::Information,
+                           QMessageBox::Ok);
+        if (closing_)
+            return false;
+    }
+    countLabel_->setText(ToQt(countScore_.Text()));
+    if (!Wait(500))
+        return false;
+    ClearMark();
+    return true;
+}
+
+void TTrainingExecForm::HitButtonClick()
+{
+    PlayAction('H');
+}
+
+void TTrainingExecForm::StandButtonClick()
+{
+    PlayAction('S');
+}
+
+void TTrainingExecForm::DoubleButtonClick()
+{
+    PlayAction('D');
+}
+
+void TTrainingExecForm::SplitButtonClick()
+{
+    PlayAction('P');
+}
+
+void TTrainingExecForm::SurrenderButtonClick()
+{
+    PlayAction('R');
+}
+
+void TTrainingExecForm::PlayAction(char letter)
+{
+    if (busy_ || closing_ || round_ == 0 || !stand_->isEnabled())
+        return;
+    // Only an action the table offers now is played.
+    const AllowedActions allowed = OfferedActions();
+    const bool offered = (letter == 'H' && allowed.hit) || (letter == 'S' && allowed.stand) ||
+                         (letter == 'D' && allowed.doubleDown) ||
+                         (letter == 'P' && allowed.split) || (letter == 'R' && allowed.surrender);
+    if (!offered)
+        return;
+    busy_ = true;
+    SetActionsEnabled(false);
+    end_->setEnabled(false);
+    ClearMark();
+    if (!CheckDecision(letter))
+        return;
+    ClearMark();
+
+    const int sheet = Engine.F_PLAYERSHEETNO;
+    switch (letter) {
+    case 'H': {
+        DrawCard(sheet);
+        const int index = Engine.SheetIndex(sheet) - 1;
+        const Card card = Engine.SheetCards(sheet).CardAt(index);
+        ShowCard(PlayerSlot(sheet, index), card);
+        CountShownCard(card, true, counts_);
+        ShowTotal(sheet);
+        Narrate(TotalNarrationPath(Engine.SheetTotal(sheet), false));
+        if (!Wait(1000 + speedMs_))
+            return;
+        const Total total = Engine.SheetTotal(sheet);
+        if (!total.IsSoft() && total.low > 21) {
+            // A bust ends the hand: the dealer's turn after the last hand, else the next one.
+            if (EndHand(false))
+                DealerTurn();
+            else
+                ContinuePlay();
+            return;
+        }
+        if (total.IsSoft() || total.low < 21) {
+            if (countKind_ != CountKind::None &&
+                QuizChanceHits(static_cast<int>(QRandomGenerator::global()->bounded(101))) &&
+                !AskQuiz())
+                return;
+        }
+        ContinuePlay();
+        return;
+    }
+    case 'S':
+        if (EndHand(false)) {
+            DealerTurn();
+            return;
+        }
+        ContinuePlay();
+        return;
+    case 'D': {
+        DoubleHand();
+        DrawCard(sheet);
+        const Card card = Engine.SheetCards(sheet).CardAt(Engine.SheetIndex(sheet) - 1);
+        ShowCard(DoubleSlot(sheet), card, true);
+        CountShownCard(card, true, counts_);
+        ShowTotal(sheet);
+        if (!Wait(speedMs_))
+            return;
+        if (EndHand(false)) {
+            DealerTurn();
+            return;
+        }
+        ContinuePlay();
+        return;
+    }
+    case 'P': {
+        int target = 0;
+        FilterAction("P", &target);
+        const bool aces = CardValue(Engine.SheetCards(sheet).CardAt(0)) == AceValue;
+        if (target == 0 || !SplitHand(target)) {
+            ContinuePlay();
+            return;
+        }
+        for (const int s : {sheet, target}) {
+            CountShownCard(Engine.SheetCards(s).CardAt(1), true, counts_);
+            ShowHand(s);
+        }
+        if (!Wait(speedMs_))
+            return;
+        if (aces) {
+            // Split aces take one card each and the player's turn ends.
+            while (!EndHand(false)) {
+            }
+            DealerTurn();
+            return;
+        }
+        if (countKind_ != CountKind::None && QRandomGenerator::global()->bounded(4) == 0 &&
+            !AskQuiz())
+            return;
+        ContinuePlay();
+        return;
+    }
+    case 'R':
+        EndHand(true);
+        SurrenderEnd();
+        return;
+    default:
+        busy_ = false;
+        return;
+    }
+}
+
+// Play goes on with the active hand; a hand at 21, or one without room for another card, is
+// stood for the player without a check.
+void TTrainingExecForm::ContinuePlay()
+{
+    for (;;) {
+        const int sheet = Engine.F_PLAYERSHEETNO;
+        const Total total = Engine.SheetTotal(sheet);
+        const bool at21 = total.Final() == 21 && Engine.SheetIndex(sheet) >= 2;
+        if (!at21 && ActiveHandHasRoom())
+            break;
+        if (EndHand(false)) {
+            DealerTurn();
+            return;
+        }
+    }
+    for (int s = 1; s <= Engine.F_HANDTOTAL; ++s)
+        ShowTotal(s);
+    SetActionsEnabled(true);
+    end_->setEnabled(true);
+    busy_ = false;
+}
+
+void TTrainingExecForm::DealerTurn()
+{
+    SetActionsEnabled(false);
+    end_->setEnabled(false);
+    DealerPlay(); // counts the hole card and each drawn card in the engine
+    ShowCard(dealerCards_[1], Engine.F_DCARDTBL.CardAt(1));
+    CountShownCard(Engine.F_DCARDTBL.CardAt(1), true, counts_);
+    dealerTotal_->setText(ToQt(
+        TwoCardTotal(CardValue(Engine.F_DCARDTBL.CardAt(0)), CardValue(Engine.F_DCARDTBL.CardAt(1)))
+            .Text()));
+    if (!Wait(speedMs_))
+        return;
+    Total total = TwoCardTotal(CardValue(Engine.F_DCARDTBL.CardAt(0)),
+                               CardValue(Engine.F_DCARDTBL.CardAt(1)));
+    for (int i = 2; i < Engine.F_DCARDIDX; ++i) {
+        const Card card = Engine.F_DCARDTBL.CardAt(i);
+        ShowCard(dealerCards_[std::min(i, 8)], card);
+        CountShownCard(card, true, counts_);
+        total = AddCardToTotal(total, CardValue(card));
+        dealerTotal_->setText(ToQt(total.Text()));
+        if (!Wait(2 * speedMs_))
+            return;
+    }
+    dealerTotal_->setText(ToQt(Engine.F_DTOTALNO.Text()));
+    Narrate(TotalNarrationPath(Engine.F_DTOTALNO, false));
+    for (int sheet = 1; sheet <= Engine.F_HANDTOTAL; ++sheet) {
+        SettleSheet(sheet);
+        ShowJudge(sheet, Engine.ResultCode);
+    }
+    if (countKind_ != CountKind::None && round_ % 4 == 0 && !AskQuiz())
+        return;
+    EndRound();
+}
+
+void TTrainingExecForm::SurrenderEnd()
+{
+    // The only hand is given up: the hidden card is turned and counted once, the hand lost.
+    const Card hole = Engine.F_DCARDTBL.CardAt(1);
+    ShowCard(dealerCards_[1], hole);
+    CountShownCard(hole, false, counts_);
+    Engine.F_DTOTALNO = TwoCardTotal(CardValue(Engine.F_DCARDTBL.CardAt(0)), CardValue(hole));
+    dealerTotal_->setText(ToQt(Engine.F_DTOTALNO.Text()));
+    SettleSheet(1);
+    ShowJudge(1, 1);
+    EndRound();
+}
+
+void TTrainingExecForm::EndRound()
+{
+    SetActionsEnabled(false);
+    end_->setEnabled(true);
+    titleTimer_.start();
+    if (!Wait(1000))
+        return;
+    busy_ = false;
+    nextRoundTimer_.start();
+}
+
+// ---- Ending ----
+
+std::string TTrainingExecForm::SummaryText() const
+{
+    std::string text = SJIS("トレーニングを終了します") + "\r\n\r\n" + SJIS("ストラテジ正解率：") +
+                       strategyScore_.Text() + "\r\n" + SJIS("カウンティング正解率：") +
+                       countScore_.Text();
+    if (!missed_.Empty()) {
+        text += "\r\n\r\n" + SJIS("間違いの多かった場面：");
+        for (const std::string& line : missed_.SummaryLines(5))
+            text += "\r\n" + line;
+    }
+    return text;
+}
+
+void TTrainingExecForm::Finish()
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    StopTimers();
+    SetActionsEnabled(false);
+    start_->show();
+    if (round_ > 0)
+        MessageBoxCentered(this, SummaryText(), QMessageBox::Information, QMessageBox::Ok);
+    ClearTable();
+}
+
+void TTrainingExecForm::EndButtonClick()
+{
+    if (!end_->isEnabled() && round_ > 0)
+        return;
+    Finish();
+    accept();
+}
+
+void TTrainingExecForm::reject()
+{
+    // Escape and the close box end the training as its button does, also during a wait: the
+    // running handler sees the closing flag when its wait returns.
+    Finish();
+    QDialog::reject();
+}
+
+void TTrainingExecForm::closeEvent(QCloseEvent* event)
+{
+    Finish();
+    QDialog::closeEvent(event);
+}
+
+void TTrainingExecForm::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_H:
+        if (hit_->isEnabled())
+            HitButtonClick();
+        return;
+    case Qt::Key_S:
+        if (stand_->isEnabled())
+            StandButtonClick();
+        return;
+    case Qt::Key_D:
+        if (double_->isEnabled())
+            DoubleButtonClick();
+        return;
+    case Qt::Key_P:
+        if (split_->isEnabled())
+            SplitButtonClick();
+        return;
+    case Qt::Key_R:
+        if (surrender_->isEnabled())
+            SurrenderButtonClick();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (start_->isVisible() && start_->isEnabled())
+            StartButtonClick();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "counting/trainer/training.h"
+
+#include <QDialog>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QKeyEvent;
+class QCloseEvent;
+
+// The training window: endless one-seat rounds on the engine, each decision checked against
+// a strategy chart and the counts asked now and then. Every handler disables the actions for
+// its whole run and stops after each wait when the window is closing; the window owns its
+// timers and stops them when it closes.
+class TTrainingExecForm : public QDialog
+{
+public:
+    // `parameters` are the setup dialog's "key=value" lines.
+    explicit TTrainingExecForm(const std::vector<std::string>& parameters,
+                               QWidget* parent = nullptr);
+    ~TTrainingExecForm() override;
+
+    // Tests make every wait return at once (events are still processed).
+    static void SetInstantWaits(bool instant);
+
+    // Handlers, named after their controls.
+    void StartButtonClick();
+    void EndButtonClick();
+    void HitButtonClick();
+    void StandButtonClick();
+    void DoubleButtonClick();
+    void SplitButtonClick();
+    void SurrenderButtonClick();
+
+    const Score& StrategyScore() const { return strategyScore_; }
+    const Score& CountScore() const { return countScore_; }
+    const MissedCells& Missed() const { return missed_; }
+    const RunningCounts& Counts() const { return counts_; }
+    int Round() const { return round_; }
+    // The summary shown when training ends (code page 932).
+    std::string SummaryText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void BuildWindow();
+    // Returns false when the window is closing: the caller stops at once.
+    bool Wait(int ms);
+    void StartRound();
+    void PlayAction(char letter);
+    bool CheckDecision(char letter);
+    bool AskQuiz();
+    void ContinuePlay();
+    void DealerTurn();
+    void SurrenderEnd();
+    void EndRound();
+    void Finish();
+
+    void ClearTable();
+    void ShowCard(QLabel* slot, Card card, bool sideways = false);
+    void ShowFaceDown(QLabel* slot);
+    QLabel* PlayerSlot(int sheet, int index);
+    QLabel* DoubleSlot(int sheet);
+    QLabel* TotalLabel(int sheet);
+    QLabel* JudgeLabel(int sheet);
+    int Row(int sheet) const;
+    void ShowHand(int sheet);
+    void ShowTotal(int sheet);
+    void ShowJudge(int sheet, int resultCode);
+    void SetMark(bool right);
+    void ClearMark();
+    void Narrate(const std::string& path);
+    void SetActionsEnabled(bool enabled);
+    void StopTimers();
+
+    bool soundOn_ = false;
+    TrainingKind kind_ = TrainingKind::None;
+    CountKind countKind_ = CountKind::None;
+    std::shared_ptr<const StrategyChart> chart_;
+    int speedMs_ = 150;
+    std::string speedText_;
+
+    RunningCounts counts_;
+    Score strategyScore_;
+    Score countScore_;
+    MissedCells missed_;
+    int round_ = 0;
+    bool closing_ = false;
+    bool busy_ = false;
+    int splitFromSheet_ = 0; // the hand that shows in the second row after a split
+    bool blinkOn_ = false;
+    bool totalBlinkOn_ = false;
+
+    QTimer titleTimer_;
+    QTimer totalTimer_;
+    QTimer nextRoundTimer_;
+
+    QLabel* panel1_ = nullptr;
+    QLabel* table_ = nullptr;
+    QLabel* mark_ = nullptr;
+    QLabel* telop_ = nullptr;
+    QLabel* roundLabel_ = nullptr;
+    QLabel* strategyLabel_ = nullptr;
+    QLabel* countLabel_ = nullptr;
+    QLabel* dealerTotal_ = nullptr;
+    QLabel* playerTotal_[2] = {};
+    QLabel* playerJudge_[2] = {};
+    QLabel* dealerCards_[9] = {};
+    QLabel* playerCards_[2][9] = {};
+    QLabel* doubleCards_[2] = {};
+    QPushButton* hit_ = nullptr;
+    QPushButton* stand_ = nullptr;
+    QPushButton* split_ = nullptr;
+    QPushButton* double_ = nullptr;
+    QPushButton* surrender_ = nullptr;
+    QPushButton* start_ = nullptr;
+    QPushButton* end_ = nullptr;
+};

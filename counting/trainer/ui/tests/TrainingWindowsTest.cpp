@@ -1,0 +1,280 @@
+// The trainer's windows on the offscreen platform: the setup dialog's lists and checks, and
+// rounds played from stacked shoes with a count chart, a surrender and a hand hit to 21.
+
+#include "counting/trainer/ui/TCountingAnswerForm.h"
+#include "counting/trainer/ui/TTrainingExecForm.h"
+#include "counting/trainer/ui/TTrainingForm.h"
+
+#include "engine/engine_state.h"
+#include "engine/shoe.h"
+
+#include "common/eucsjis.h"
+#include "common/ui/DialogScript.h"
+#include "common/ui/QtText.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+class TrainingWindowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("corvella-trainer-ui-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ / "strategy");
+        std::filesystem::create_directories(folder_ / "System");
+        SetBasePath(folder_.string() + "/");
+        ResetEngineState();
+        Engine.F_DECK = 6;
+        Engine.F_SURRENDER = 2;
+        Engine.F_RANDOMMODE = RandomModeLabel(RandomMode::Fair);
+        TTrainingExecForm::SetInstantWaits(true);
+        // Answers every count quiz with 0 and 0 as soon as it shows.
+        QObject::connect(&quizAnswerer_, &QTimer::timeout, [this] {
+            auto* quiz = dynamic_cast<TCountingAnswerForm*>(QApplication::activeModalWidget());
+            if (quiz == nullptr)
+                return;
+            ++quizzes_;
+            quiz->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        });
+        quizAnswerer_.start(5);
+    }
+
+    void TearDown() override
+    {
+        quizAnswerer_.stop();
+        TTrainingExecForm::SetInstantWaits(false);
+        std::filesystem::remove_all(folder_);
+    }
+
+    // A chart named `name` in the strategy folder: every cell stands except the given rows.
+    std::string WriteChart(const std::string& name, const std::string& category,
+                           const std::map<int, std::string>& rows)
+    {
+        std::string text = "Category=" + category + "\r\n";
+        for (int column = 1; column <= 10; ++column)
+            for (int row = 1; row <= 28; ++row) {
+                const auto found = rows.find(row);
+                text += std::to_string(column) + "," + std::to_string(row) + "," +
+                        (found == rows.end() ? "S" : found->second) + "\r\n";
+            }
+        const std::string path = (folder_ / "strategy" / (name + "_strategy.txt")).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    static void StackShoe(std::initializer_list<const char*> codes)
+    {
+        Engine.F_CARDTBL.clear();
+        for (const char* code : codes)
+            Engine.F_CARDTBL.push_back(ParseCardCode(code));
+        Engine.F_CARDTBLIDX = 0;
+    }
+
+    static std::vector<std::string> Parameters(int kind, const std::string& chart, int countMode)
+    {
+        std::vector<std::string> lines = {"soundexec=0", "trainingtype=" + std::to_string(kind)};
+        if (!chart.empty())
+            lines.push_back("strategyfile=" + chart);
+        if (countMode >= 0)
+            lines.push_back("countmode=" + std::to_string(countMode));
+        lines.push_back("deck=1");
+        lines.push_back("gamespeed=" + SJIS("★★★"));
+        return lines;
+    }
+
+    template <typename W>
+    static W* Find(const QWidget& form, const char* name)
+    {
+        W* widget = form.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    static QString LabelText(const QWidget& form, const char* name)
+    {
+        return Find<QLabel>(form, name)->text();
+    }
+
+    static void Press(const QWidget& form, const char* name)
+    {
+        auto* button = Find<QPushButton>(form, name);
+        ASSERT_TRUE(button->isEnabled()) << name;
+        button->click();
+    }
+
+    std::filesystem::path folder_;
+    QTimer quizAnswerer_;
+    int quizzes_ = 0;
+};
+
+TEST_F(TrainingWindowsTest, SetupListsChartsByCategoryAndRefusesAMissingChoice)
+{
+    WriteChart("plain", "Nomal", {});
+    WriteChart("hilo", "Hilo", {});
+    TTrainingForm form;
+    form.show();
+    QApplication::processEvents();
+    auto* plain = Find<QComboBox>(form, "StrategyCombo");
+    auto* counted = Find<QComboBox>(form, "CntStrategyCombo");
+    ASSERT_EQ(plain->count(), 2);
+    EXPECT_EQ(plain->itemText(0), QStringLiteral("登録ストラテジを選択してください"));
+    EXPECT_EQ(plain->itemText(1), QStringLiteral("plain"));
+    ASSERT_EQ(counted->count(), 2);
+    EXPECT_EQ(counted->itemText(1), QStringLiteral("hilo"));
+    EXPECT_TRUE(plain->isEnabled());
+    EXPECT_FALSE(counted->isEnabled());
+
+    DialogScript script;
+    EXPECT_TRUE(form.TrainingParameters().empty());
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].text, QStringLiteral("登録ストラテジが選択されていません"));
+
+    // Option 3 with the count chart passes its file and the count group's index.
+    Find<QRadioButton>(form, "RadioButton3")->setChecked(true);
+    counted->setCurrentIndex(1);
+    const std::vector<std::string> lines = form.TrainingParameters();
+    const std::vector<std::string> expected = {
+        "soundexec=1",
+        "trainingtype=3",
+        "strategyfile=" + (folder_ / "strategy" / "hilo_strategy.txt").string(),
+        "countmode=0",
+        "deck=6",
+        "gamespeed=" + SJIS("★★")};
+    EXPECT_EQ(lines, expected);
+
+    // A chart deleted after the lists were filled is said to be missing.
+    std::filesystem::remove(folder_ / "strategy" / "hilo_strategy.txt");
+    EXPECT_TRUE(form.TrainingParameters().empty());
+    EXPECT_EQ(script.Messages().back().text, QStringLiteral("ストラテジファイルが存在しません"));
+}
+
+TEST_F(TrainingWindowsTest, CountChartCellsAreAnsweredAndAMissIsRecorded)
+{
+    // Hard 16 (row 9): hit below Hi-Lo +1, stand from it.
+    const std::string chart = WriteChart("hilo", "Hilo", {{9, "H,1,S"}});
+    TTrainingExecForm form(Parameters(3, chart, 0));
+    form.show();
+    DialogScript script;
+    // 10, 10 up, 6 (hard 16 vs 10, Hi-Lo about -1.02); hole 9; a hit draws a 2, dealer 19.
+    StackShoe({"H10", "D10", "S6", "C9", "H2", "D3", "S4", "C5", "H7", "D7"});
+    Press(form, "StartButton");
+    EXPECT_EQ(LabelText(form, "Label15"), QStringLiteral("ラウンド1"));
+    EXPECT_EQ(LabelText(form, "PCardTotal1"), QStringLiteral("16"));
+    EXPECT_FALSE(Find<QPushButton>(form, "StartButton")->isVisible());
+
+    Press(form, "StandButton");
+    // (A count quiz may come first; its answers 0 and 0 are wrong here.)
+    const auto& shown = script.Messages();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const DialogScript::Message& m) {
+        return m.text == QStringLiteral("アクションが違います。正解ストラテジーは H です");
+    }));
+    EXPECT_EQ(form.StrategyScore().tries, 1);
+    EXPECT_EQ(form.StrategyScore().right, 0);
+    EXPECT_EQ(LabelText(form, "Label6"), QStringLiteral("0 / 1(0.00 %)"));
+    EXPECT_EQ(LabelText(form, "PCardJudge1"), QStringLiteral("負け"));
+    ASSERT_FALSE(form.Missed().Empty());
+    EXPECT_EQ(form.Missed().MostMissed(1)[0].cell, (ChartCell{9, 9}));
+    // Player 10, 6, dealer 10, 9: four cards counted once each.
+    EXPECT_EQ(Engine.F_USE_COUNT, 4);
+    EXPECT_EQ(form.Counts().hiLo, -1); // 10, 10, 6, 9
+
+    // Ending shows the scores and the missed cell with its right play.
+    Press(form, "EndButton");
+    const QString summary = script.Messages().back().text;
+    EXPECT_TRUE(summary.contains(QStringLiteral("ストラテジ正解率：0 / 1(0.00 %)")))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("ハード16 × ディーラー10：1回（正解 H）")))
+        << summary.toStdString();
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(TrainingWindowsTest, SurrenderTurnsTheHoleCardAndCountsItOnce)
+{
+    const std::string chart = WriteChart("plain", "Nomal", {{9, "R/H"}});
+    TTrainingExecForm form(Parameters(1, chart, -1));
+    form.show();
+    DialogScript script;
+    StackShoe({"H10", "D10", "S6", "C5", "H2", "D3"});
+    Press(form, "StartButton");
+    Press(form, "SurrenderButton");
+    EXPECT_TRUE(script.Messages().empty());
+    EXPECT_EQ(form.StrategyScore().right, 1);
+    EXPECT_EQ(LabelText(form, "Label6"), QStringLiteral("1 / 1(100.00 %)"));
+    EXPECT_EQ(LabelText(form, "PCardJudge1"), QStringLiteral("負け"));
+    EXPECT_EQ(LabelText(form, "DCardTotal"), QStringLiteral("15"));
+    EXPECT_EQ(Engine.F_USE_COUNT, 4);
+    EXPECT_EQ(form.Counts().hiLo, 0); // 10, 10, 6, 5
+    EXPECT_FALSE(Find<QPushButton>(form, "HitButton")->isEnabled());
+}
+
+TEST_F(TrainingWindowsTest, AHandHitTo21StandsUncheckedAndIllegalActionsAreNotOffered)
+{
+    Engine.F_SURRENDER = 0;
+    // Hard 11 (row 4) hits; everything else stands.
+    const std::string chart = WriteChart("plain", "Nomal", {{4, "H"}});
+    TTrainingExecForm form(Parameters(1, chart, -1));
+    form.show();
+    DialogScript script;
+    // 5, 6 against 10 up, hole 9; the hit draws a 10 for 21; the dealer stands on 19.
+    StackShoe({"H5", "D10", "S6", "C9", "H13", "D2"});
+    Press(form, "StartButton");
+    // No surrender under these rules, no split of unlike cards; a key for them does nothing.
+    EXPECT_FALSE(Find<QPushButton>(form, "SurrenderButton")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(form, "SplitButton")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>(form, "DoubleButton")->isEnabled());
+    QTest::keyClick(&form, Qt::Key_R);
+    EXPECT_EQ(form.StrategyScore().tries, 0);
+
+    QTest::keyClick(&form, Qt::Key_H);
+    EXPECT_TRUE(script.Messages().empty());
+    // Only the hit was checked: the stand at 21 is the hand's own.
+    EXPECT_EQ(form.StrategyScore().tries, 1);
+    EXPECT_EQ(form.StrategyScore().right, 1);
+    EXPECT_EQ(LabelText(form, "PCardJudge1"), QStringLiteral("勝ち"));
+    EXPECT_EQ(Engine.F_USE_COUNT, 5);
+}
+
+TEST_F(TrainingWindowsTest, CountQuizScoresTheAnswer)
+{
+    TTrainingExecForm form(Parameters(2, "", 2));
+    form.show();
+    DialogScript script;
+    // Rounds until four have been played: the fourth always asks the quiz at its end.
+    for (int round = 0; round < 4; ++round) {
+        StackShoe({"H10", "D10", "S7", "C9", "H2", "D3"});
+        if (round == 0)
+            Press(form, "StartButton");
+        else
+            QMetaObject::invokeMethod(&form, [&form] { form.StartButtonClick(); });
+        QApplication::processEvents();
+        Press(form, "StandButton");
+    }
+    EXPECT_GE(form.CountScore().tries, 1);
+    EXPECT_EQ(form.CountScore().tries, quizzes_);
+    EXPECT_EQ(LabelText(form, "Label7"), ToQt(form.CountScore().Text()));
+}
+
+} // namespace
