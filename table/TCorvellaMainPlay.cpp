@@ -152,6 +152,9 @@ void TCorvellaMain::ActionDealIMGClick()
             NarrateResult(e.F_WINJUDGE);
         }
         ShowDealerTotal();
+        // The counting window gets a moment to be read before the banner.
+        if (e.F_COUNTINGFLG)
+            Wait(speed);
         const std::string banner = SettleBlackjack();
         switch (e.F_WINJUDGE[0]) {
         case 'P':
