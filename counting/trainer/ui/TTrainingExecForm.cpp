@@ -192,7 +192,7 @@ void TTrainingExecForm::BuildWindow()
         for (int row = 0; row < 2; ++row)
             playerCards_[row][i] =
                 TextLabel(table_, QStringLiteral("P%1Card%2IMG").arg(row + 1).arg(i + 1).toLatin1(),
-                          QRect(120 + row * 330 + i * 24, 230 + i * 6, CardWidth, CardHeight));
+                          QRect(120 + row * 330 + i * 36, 230 + i * 6, CardWidth, CardHeight));
     }
     for (int row = 0; row < 2; ++row) {
         doubleCards_[row] = TextLabel(table_, row == 0 ? "P1CardDIMG" : "P2CardDIMG",

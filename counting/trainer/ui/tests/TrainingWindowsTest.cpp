@@ -14,9 +14,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -275,6 +280,86 @@ TEST_F(TrainingWindowsTest, CountQuizScoresTheAnswer)
     EXPECT_GE(form.CountScore().tries, 1);
     EXPECT_EQ(form.CountScore().tries, quizzes_);
     EXPECT_EQ(LabelText(form, "Label7"), ToQt(form.CountScore().Text()));
+}
+
+TEST_F(TrainingWindowsTest, ClosingDuringAWaitStopsTheRoundAndAClickDuringItIsIgnored)
+{
+    TTrainingExecForm::SetInstantWaits(false);
+    const std::string chart = WriteChart("plain", "Nomal", {{1, "H"}, {2, "H"}});
+    TTrainingExecForm form(Parameters(1, chart, -1));
+    form.show();
+    DialogScript script;
+    StackShoe({"H2", "D10", "S3", "C9", "H4", "D3", "S6", "C5", "H2", "D3"});
+    Press(form, "StartButton");
+    QTest::qWait(200); // the deal's waits
+    ASSERT_TRUE(Find<QPushButton>(form, "HitButton")->isEnabled());
+    // A second hit during the first one's check wait, then the close box during the same wait:
+    // the second hit is ignored and the first stops before its card is drawn.
+    QTimer::singleShot(50, &form, [&form] { form.HitButtonClick(); });
+    QTimer::singleShot(100, &form, [&form] { form.close(); });
+    form.HitButtonClick();
+    EXPECT_EQ(form.StrategyScore().tries, 1);
+    EXPECT_EQ(Engine.F_P1CARDIDX, 2);
+    // No round timer plays on afterwards.
+    QTest::qWait(1500);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.Round(), 1);
+    EXPECT_EQ(Engine.F_P1CARDIDX, 2);
+}
+
+// With CORVELLA_SCREENSHOT_DIR set (a run under a real display), a session is played with the
+// staged installation's pictures and real message boxes, and the screen is saved mid-round
+// and with the end-of-session summary, for a look at the windows.
+TEST_F(TrainingWindowsTest, Screenshots)
+{
+    const QString target = QString::fromLocal8Bit(qgetenv("CORVELLA_SCREENSHOT_DIR"));
+    if (target.isEmpty())
+        GTEST_SKIP() << "CORVELLA_SCREENSHOT_DIR not set";
+    TTrainingExecForm::SetInstantWaits(false);
+    QDir().mkpath(ToQt(BasePath()) + QStringLiteral("image"));
+    const QDir pictures(QStringLiteral(CORVELLA_DIST_DIR "/image"));
+    for (const QString& name : pictures.entryList(QDir::Files))
+        QFile::copy(pictures.filePath(name), ToQt(BasePath()) + QStringLiteral("image/") + name);
+    const auto save = [&target](const char* name) {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(target + QLatin1Char('/') +
+                                                             QLatin1String(name));
+    };
+    // Message boxes: the summary is saved, then every box is answered.
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [&save] {
+        auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        QTest::qWait(400);
+        if (box->text().contains(QStringLiteral("トレーニングを終了します")))
+            save("trainer-summary.png");
+        box->accept();
+    });
+    boxes.start(50);
+
+    const std::string chart = WriteChart("hilo", "Hilo", {{9, "H,1,S"}, {4, "D/H"}});
+    TTrainingExecForm form(Parameters(3, chart, 0));
+    form.move(10, 10);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    StackShoe({"H10", "D10", "S6", "C9", "H5", "D3", "S6", "C5", "H10", "D7", "S8", "C4", "H9",
+               "D2", "S5", "C6"});
+    Press(form, "StartButton");
+    QTest::qWait(400);
+    Press(form, "HitButton"); // 16 + 5: 21, stood for the player
+    QTest::qWait(3000);
+    // Second round: 3, 5 against 6; the chart stands on 8, so a hit is a miss.
+    QTest::qWait(1500);
+    if (Find<QPushButton>(form, "HitButton")->isEnabled())
+        Press(form, "HitButton");
+    QTest::qWait(1600);
+    save("trainer-midround.png");
+    if (Find<QPushButton>(form, "StandButton")->isEnabled())
+        Press(form, "StandButton");
+    QTest::qWait(2500);
+    Find<QPushButton>(form, "EndButton")->click();
+    QTest::qWait(500);
+    EXPECT_FALSE(form.isVisible());
 }
 
 } // namespace
