@@ -415,6 +415,34 @@ void TTrainingExecForm::SetActionsEnabled(bool enabled)
     }
 }
 
+// A card turned face up, counted once. A failure is said and training goes on.
+void TTrainingExecForm::Count(Card card, bool countedByEngine)
+{
+    try {
+        CountShownCard(card, countedByEngine, counts_);
+    } catch (const std::exception&) {
+        MessageBoxCentered(
+            this,
+            SJIS("予期せぬエラーが発生しました\r\nご迷惑をお掛けしますがラモンティカを"
+                 "再起動してください エラーコード:-30"),
+            QMessageBox::Critical, QMessageBox::Ok);
+    }
+}
+
+void TTrainingExecForm::ShowScores()
+{
+    try {
+        strategyLabel_->setText(ToQt(strategyScore_.Text()));
+        countLabel_->setText(ToQt(countScore_.Text()));
+    } catch (const std::exception&) {
+        MessageBoxCentered(
+            this,
+            SJIS("予期せぬエラーが発生しましたアプリケーションを一度再起動してください"
+                 " エラーコード:-20"),
+            QMessageBox::Critical, QMessageBox::Ok);
+    }
+}
+
 // ---- A round ----
 
 void TTrainingExecForm::StartButtonClick()
@@ -461,17 +489,17 @@ void TTrainingExecForm::StartRound()
     const Card hole = Engine.F_DCARDTBL.CardAt(1);
 
     ShowCard(PlayerSlot(1, 0), p1);
-    CountShownCard(p1, false, counts_);
+    Count(p1, false);
     TotalLabel(1)->setText(ToQt(AddCardToTotal(Total{}, CardValue(p1)).Text()));
     if (!Wait(speedMs_))
         return;
     ShowCard(dealerCards_[0], up);
-    CountShownCard(up, false, counts_);
+    Count(up, false);
     dealerTotal_->setText(ToQt(AddCardToTotal(Total{}, CardValue(up)).Text()));
     if (!Wait(speedMs_))
         return;
     ShowCard(PlayerSlot(1, 1), p2);
-    CountShownCard(p2, false, counts_);
+    Count(p2, false);
     ShowTotal(1);
     if (!(Engine.F_DTOTALNO == Total{21, 0}))
         Narrate(TotalNarrationPath(Engine.F_PTOTALNO, true));
@@ -483,7 +511,7 @@ void TTrainingExecForm::StartRound()
     if (!blackjack.empty() && !Engine.F_WINJUDGE.empty()) {
         SettleBlackjack();
         ShowCard(dealerCards_[1], hole);
-        CountShownCard(hole, false, counts_);
+        Count(hole, false);
         dealerTotal_->setText(ToQt(Engine.F_DTOTALNO.Text()));
         if (!Wait(speedMs_))
             return;
@@ -527,7 +555,7 @@ bool TTrainingExecForm::CheckDecision(char letter)
         if (closing_)
             return false;
     }
-    strategyLabel_->setText(ToQt(strategyScore_.Text()));
+    ShowScores();
     return Wait(500);
 }
 
@@ -548,7 +576,7 @@ bool TTrainingExecForm::AskQuiz()
         if (closing_)
             return false;
     }
-    countLabel_->setText(ToQt(countScore_.Text()));
+    ShowScores();
     if (!Wait(500))
         return false;
     ClearMark();
@@ -606,7 +634,7 @@ void TTrainingExecForm::PlayAction(char letter)
         const int index = Engine.SheetIndex(sheet) - 1;
         const Card card = Engine.SheetCards(sheet).CardAt(index);
         ShowCard(PlayerSlot(sheet, index), card);
-        CountShownCard(card, true, counts_);
+        Count(card, true);
         ShowTotal(sheet);
         Narrate(TotalNarrationPath(Engine.SheetTotal(sheet), false));
         if (!Wait(1000 + speedMs_))
@@ -641,7 +669,7 @@ void TTrainingExecForm::PlayAction(char letter)
         DrawCard(sheet);
         const Card card = Engine.SheetCards(sheet).CardAt(Engine.SheetIndex(sheet) - 1);
         ShowCard(DoubleSlot(sheet), card, true);
-        CountShownCard(card, true, counts_);
+        Count(card, true);
         ShowTotal(sheet);
         if (!Wait(speedMs_))
             return;
@@ -661,7 +689,7 @@ void TTrainingExecForm::PlayAction(char letter)
             return;
         }
         for (const int s : {sheet, target}) {
-            CountShownCard(Engine.SheetCards(s).CardAt(1), true, counts_);
+            Count(Engine.SheetCards(s).CardAt(1), true);
             ShowHand(s);
         }
         if (!Wait(speedMs_))
@@ -717,7 +745,7 @@ void TTrainingExecForm::DealerTurn()
     end_->setEnabled(false);
     DealerPlay(); // counts the hole card and each drawn card in the engine
     ShowCard(dealerCards_[1], Engine.F_DCARDTBL.CardAt(1));
-    CountShownCard(Engine.F_DCARDTBL.CardAt(1), true, counts_);
+    Count(Engine.F_DCARDTBL.CardAt(1), true);
     dealerTotal_->setText(ToQt(
         TwoCardTotal(CardValue(Engine.F_DCARDTBL.CardAt(0)), CardValue(Engine.F_DCARDTBL.CardAt(1)))
             .Text()));
@@ -728,7 +756,7 @@ void TTrainingExecForm::DealerTurn()
     for (int i = 2; i < Engine.F_DCARDIDX; ++i) {
         const Card card = Engine.F_DCARDTBL.CardAt(i);
         ShowCard(dealerCards_[std::min(i, 8)], card);
-        CountShownCard(card, true, counts_);
+        Count(card, true);
         total = AddCardToTotal(total, CardValue(card));
         dealerTotal_->setText(ToQt(total.Text()));
         if (!Wait(2 * speedMs_))
@@ -750,7 +778,7 @@ void TTrainingExecForm::SurrenderEnd()
     // The only hand is given up: the hidden card is turned and counted once, the hand lost.
     const Card hole = Engine.F_DCARDTBL.CardAt(1);
     ShowCard(dealerCards_[1], hole);
-    CountShownCard(hole, false, counts_);
+    Count(hole, false);
     Engine.F_DTOTALNO = TwoCardTotal(CardValue(Engine.F_DCARDTBL.CardAt(0)), CardValue(hole));
     dealerTotal_->setText(ToQt(Engine.F_DTOTALNO.Text()));
     SettleSheet(1);

@@ -65,6 +65,8 @@ private:
     void EndRound();
     void Finish();
 
+    void Count(Card card, bool countedByEngine);
+    void ShowScores();
     void ClearTable();
     void ShowCard(QLabel* slot, Card card, bool sideways = false);
     void ShowFaceDown(QLabel* slot);

@@ -24,6 +24,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 const QString Placeholder = QStringLiteral("登録ストラテジを選択してください");
@@ -205,11 +207,19 @@ void TTrainingForm::StartButtonClick()
     const std::vector<std::string> parameters = TrainingParameters();
     if (parameters.empty())
         return;
-    TTrainingExecForm form(parameters, this);
-    QRect box = form.frameGeometry();
+    std::unique_ptr<TTrainingExecForm> form;
+    try {
+        form = std::make_unique<TTrainingExecForm>(parameters, this);
+    } catch (const StrategyFileError&) {
+        // The chart went away or became unreadable after the check.
+        MessageBoxCentered(this, SJIS("ストラテジファイルが存在しません"), QMessageBox::Warning,
+                           QMessageBox::Ok);
+        return;
+    }
+    QRect box = form->frameGeometry();
     box.moveCenter(frameGeometry().center());
-    form.move(box.topLeft());
-    form.exec();
+    form->move(box.topLeft());
+    form->exec();
 }
 
 void ShowTraining(QWidget* owner)

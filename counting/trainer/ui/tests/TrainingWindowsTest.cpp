@@ -262,6 +262,34 @@ TEST_F(TrainingWindowsTest, AHandHitTo21StandsUncheckedAndIllegalActionsAreNotOf
     EXPECT_EQ(Engine.F_USE_COUNT, 5);
 }
 
+TEST_F(TrainingWindowsTest, AfterASplitHandHitTo21TheOtherHandsStandIsStillChecked)
+{
+    // Pairs of 8 split, hard 11 (row 4) hits, the rest stands.
+    const std::string chart = WriteChart("plain", "Nomal", {{26, "P/H"}, {4, "H"}});
+    TTrainingExecForm form(Parameters(1, chart, -1));
+    form.show();
+    DialogScript script;
+    // 8, 6 up, 8, hole 10; the split gives the new hand a 3 and the first a 2; the new hand
+    // hits a 10 for 21; the dealer draws a 5 to 21.
+    StackShoe({"H8", "D6", "S8", "C10", "H3", "D2", "C10", "S5"});
+    Press(form, "StartButton");
+    Press(form, "SplitButton");
+    EXPECT_EQ(LabelText(form, "PCardTotal2"), QStringLiteral("11"));
+    EXPECT_FALSE(Find<QPushButton>(form, "SplitButton")->isEnabled());
+    Press(form, "HitButton");
+    EXPECT_EQ(LabelText(form, "PCardTotal2"), QStringLiteral("21"));
+    EXPECT_EQ(form.StrategyScore().tries, 2);
+    // The first hand (10) plays on while the other shows 21: its stand is checked.
+    Press(form, "StandButton");
+    EXPECT_TRUE(script.Messages().empty());
+    EXPECT_EQ(form.StrategyScore().tries, 3);
+    EXPECT_EQ(form.StrategyScore().right, 3);
+    EXPECT_EQ(LabelText(form, "PCardJudge1"), QStringLiteral("負け"));
+    EXPECT_EQ(LabelText(form, "PCardJudge2"), QStringLiteral("引分"));
+    EXPECT_EQ(Engine.F_USE_COUNT, 8);
+    EXPECT_EQ(form.Counts().hiLo, 2); // 8, 6, 8, 10, 3, 2, 10, 5
+}
+
 TEST_F(TrainingWindowsTest, CountQuizScoresTheAnswer)
 {
     TTrainingExecForm form(Parameters(2, "", 2));
