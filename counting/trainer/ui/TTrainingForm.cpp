@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -120,6 +121,21 @@ TTrainingForm::TTrainingForm(QWidget* parent) : QDialog(parent)
     connect(button5_, &QPushButton::clicked, this, &TTrainingForm::AddStrategyClick);
     connect(start, &QPushButton::clicked, this, &TTrainingForm::StartButtonClick);
     RadioClick();
+    strategyCombo_->installEventFilter(this);
+    cntStrategyCombo_->installEventFilter(this);
+}
+
+bool TTrainingForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Typing into the chart lists chooses nothing (a list would otherwise jump to the entry
+    // whose name starts with the typed letter); the arrows and the pop-up still work.
+    if ((watched == strategyCombo_ || watched == cntStrategyCombo_) &&
+        event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->text().isEmpty() && key->text().at(0).isPrint() && key->key() != Qt::Key_Space)
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TTrainingForm::showEvent(QShowEvent* event)
@@ -172,7 +188,8 @@ std::vector<std::string> TTrainingForm::TrainingParameters()
 {
     const int kind = radio1_->isChecked() ? 1 : radio2_->isChecked() ? 2 : 3;
     std::vector<std::string> lines;
-    lines.push_back("soundexec=" + std::to_string(Engine.NarrationVoice != 0 ? 1 : 0));
+    const bool narration = Engine.NarrationVoice != 0 && !Engine.F_SOUNDPATH.empty();
+    lines.push_back("soundexec=" + std::to_string(narration ? 1 : 0));
     lines.push_back("trainingtype=" + std::to_string(kind));
     if (kind != 2) {
         QComboBox* list = kind == 1 ? strategyCombo_ : cntStrategyCombo_;

@@ -151,6 +151,10 @@ TEST_F(TrainingWindowsTest, SetupListsChartsByCategoryAndRefusesAMissingChoice)
     EXPECT_EQ(counted->itemText(1), QStringLiteral("hilo"));
     EXPECT_TRUE(plain->isEnabled());
     EXPECT_FALSE(counted->isEnabled());
+    // Typing a chart's first letter chooses nothing.
+    plain->setFocus();
+    QTest::keyClicks(plain, QStringLiteral("p"));
+    EXPECT_EQ(plain->currentIndex(), 0);
 
     DialogScript script;
     EXPECT_TRUE(form.TrainingParameters().empty());
