@@ -33,6 +33,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -56,12 +57,17 @@ protected:
         Engine.F_SURRENDER = 2;
         Engine.F_RANDOMMODE = RandomModeLabel(RandomMode::Fair);
         TTrainingExecForm::SetInstantWaits(true);
-        // Answers every count quiz with 0 and 0 as soon as it shows.
+        // Answers every count quiz as soon as it shows, with answer_ (0 and 0 unless set).
         QObject::connect(&quizAnswerer_, &QTimer::timeout, [this] {
             auto* quiz = dynamic_cast<TCountingAnswerForm*>(QApplication::activeModalWidget());
             if (quiz == nullptr)
                 return;
             ++quizzes_;
+            for (const auto& [name, value] : {std::pair{"RunningCombo", answer_.first},
+                                              std::pair{"TrueCombo", answer_.second}}) {
+                auto* list = quiz->findChild<QComboBox*>(QString::fromLatin1(name));
+                list->setCurrentIndex(list->findText(QString::number(value)));
+            }
             quiz->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
         });
         quizAnswerer_.start(5);
@@ -133,7 +139,25 @@ protected:
     std::filesystem::path folder_;
     QTimer quizAnswerer_;
     int quizzes_ = 0;
+    std::pair<int, int> answer_{0, 0};
 };
+
+TEST_F(TrainingWindowsTest, QuizListsHoldMinus30To30AndReturnTheChoice)
+{
+    TCountingAnswerForm form;
+    auto* running = Find<QComboBox>(form, "RunningCombo");
+    ASSERT_EQ(running->count(), 61);
+    EXPECT_EQ(running->itemText(0), QStringLiteral("-30"));
+    EXPECT_EQ(running->itemText(60), QStringLiteral("30"));
+    EXPECT_EQ(running->currentText(), QStringLiteral("0"));
+    EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+
+    answer_ = {1, -2};
+    QWidget owner;
+    owner.setGeometry(100, 100, 400, 300);
+    EXPECT_EQ(TCountingAnswerForm::AskCounts(&owner), (std::pair{1, -2}));
+    EXPECT_EQ(quizzes_, 1);
+}
 
 TEST_F(TrainingWindowsTest, SetupListsChartsByCategoryAndRefusesAMissingChoice)
 {
