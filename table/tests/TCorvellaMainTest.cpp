@@ -894,8 +894,8 @@ TEST_F(MainWindowTest, TheCountingButtonNeedsAShoeThatLasts)
 }
 
 // The counting button restarts the table on the rules in force: a remembered balance won since
-// the last save is kept, in the table and in the rules file, and the see-through window stays
-// open with its flag.
+// the last save is kept, in the table and in the rules file, and the see-through window and the
+// chart viewer stay open with their flags.
 TEST_F(MainWindowTest, TheCountingButtonKeepsTheBalanceAndTheSeeThrough)
 {
     WriteCountingRules(6, true);
@@ -906,7 +906,10 @@ TEST_F(MainWindowTest, TheCountingButtonKeepsTheBalanceAndTheSeeThrough)
     ASSERT_EQ(Text("Label9"), QStringLiteral("5037.50"));
     window_->BtnSeeThroughBtnClick();
     ASSERT_TRUE(Engine.F_SEETHROUGHFLG);
+    window_->StrategyViewBtnClick();
+    ASSERT_TRUE(Engine.F_STRATEGYFLG);
     window_->CountingSetBtnClick();
+    EXPECT_TRUE(Engine.F_STRATEGYFLG); // the chart viewer stays open beside the table
     EXPECT_EQ(Text("Label9"), QStringLiteral("5037.50"));
     EXPECT_EQ(Engine.F_BALANCE.Text(), "5037.50");
     RuleSettings saved;
