@@ -156,9 +156,10 @@ void TCorvellaMain::CreateTopBar(QWidget* parent)
     pelloria_ = new QMovie(PicturePath("pelloria.gif"), QByteArray(), this);
     PelloriaIMG_->setMovie(pelloria_);
     pelloria_->start();
-    // The ledger, the trainer and the companion game come with later features: until then
-    // their pictures are shown switched off, like the other buttons still without a window.
-    for (ImageButton* pending : {ledger, trainer, PelloriaIMG_})
+    connect(trainer, &ImageButton::clicked, this, &TCorvellaMain::TrainingIMGClick);
+    // The ledger and the companion game come with later features: until then their pictures
+    // are shown switched off, like the other buttons still without a window.
+    for (ImageButton* pending : {ledger, PelloriaIMG_})
         pending->setEnabled(false);
 
     Label15_ = AddLabel(Panel2_, "Label15", QRect(430, 2, 370, 15), 9, true);
@@ -361,8 +362,8 @@ void TCorvellaMain::CreatePanels(QWidget* table)
     // Windows that come with later features open from here once they exist.
     for (const char* pending : {"BtnInfo", "BtnUpdateInfo"})
         SettingPanel_->findChild<QPushButton*>(QLatin1String(pending))->setEnabled(false);
-    for (const char* pending : {"DormioBtn"})
-        ViewPanel_->findChild<QPushButton*>(QLatin1String(pending))->setEnabled(false);
+    connect(ViewPanel_->findChild<QPushButton*>(QStringLiteral("DormioBtn")), &QPushButton::clicked,
+            this, &TCorvellaMain::DormioBtnClick);
 }
 
 void TCorvellaMain::CreateStatusBar(QWidget* parent)

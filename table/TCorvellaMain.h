@@ -51,6 +51,8 @@ public:
     void BtnManualViewClick();
     void StrategyViewBtnClick();
     void CountingSetBtnClick();
+    void DormioBtnClick();
+    void TrainingIMGClick();
     void BtnSeeThroughBtnClick();
     void KeijibanIMGClick();
 

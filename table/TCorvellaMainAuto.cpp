@@ -6,6 +6,7 @@
 #include "table/ImageButton.h"
 
 #include "betsystem/ui/BetSystemWindows.h"
+#include "counting/advisor/CountAdvisorWindow.h"
 #include "counting/display/CountingWindows.h"
 #include "engine/engine_state.h"
 #include "presentation/sound/SoundPlayers.h"
@@ -184,6 +185,7 @@ void TCorvellaMain::RunAutomatic(bool withTable)
         return;
     CloseCountingWindow();
     CloseSeeThroughWindow();
+    CloseCountAdvisor();
     if (!withTable) {
         Panel11_->setText(QString());
         Panel11_->show();

@@ -10,9 +10,12 @@
 #include "table/TRuleDlgForm.h"
 #include "table/TableLayout.h"
 
+#include "counting/advisor/CountAdvisorWindow.h"
 #include "counting/display/CountingWindows.h"
 #include "counting/tool_window_flags.h"
+#include "counting/trainer/ui/TrainingWindows.h"
 #include "engine/engine_state.h"
+#include "engine/error_report.h"
 #include "engine/rules.h"
 #include "engine/shoe.h"
 #include "presentation/Screenshot.h"
@@ -323,6 +326,43 @@ void TCorvellaMain::BtnSeeThroughBtnClick()
         return;
     HidePanels();
     ShowSeeThroughWindow(this);
+}
+
+void TCorvellaMain::DormioBtnClick()
+{
+    if (busy_)
+        return;
+    HidePanels();
+    ShowCountAdvisor(this);
+}
+
+void TCorvellaMain::TrainingIMGClick()
+{
+    if (Engine.F_PLAYMODE != 0 || busy_)
+        return;
+    // The trainer plays on the engine of its own: the tool windows close, a bet on the spot
+    // goes back to the balance, and the table starts afresh afterwards.
+    if (!CloseBasicStrategyViewer())
+        return;
+    CloseCountingWindow();
+    CloseSeeThroughWindow();
+    CloseCountAdvisor();
+    HidePanels();
+    ActionBetClearIMGClick();
+    const int gameSpeed = Engine.GameSpeed;
+    try {
+        ShowTraining(this);
+    } catch (const std::exception& error) {
+        RecordErrorDetail(error.what());
+        MessageBoxCentered(this,
+                           SJIS("予期せぬエラーが発生しました エラーコード:-82\r\n") +
+                               SJIS("不具合レポートを開発元へ送信します") + "\r\n" +
+                               SJIS("ご迷惑をお掛けしますがラモンティカを再起動してください") +
+                               "\r\n",
+                           QMessageBox::Critical, QMessageBox::Ok);
+    }
+    Engine.GameSpeed = gameSpeed;
+    RestartTableAfterRules();
 }
 
 void TCorvellaMain::CardShown()

@@ -4,12 +4,15 @@
 #include "table/StartupFiles.h"
 #include "table/TCorvellaMain.h"
 
+#include "counting/advisor/CountAdvisorWindow.h"
+#include "counting/advisor/TDormioMainForm.h"
 #include "engine/engine_state.h"
 #include "engine/random.h"
 #include "engine/rules.h"
 #include "presentation/soundui/SoundDevices.h"
 #include "results/auto_stop.h"
 #include "strategy/ui/StrategyWindows.h"
+#include "table/ImageButton.h"
 
 #include "common/eucsjis.h"
 #include "common/fileio.h"
@@ -253,4 +256,25 @@ TEST_F(AutoGroupTest, TheChartEditorAndTheViewer)
     Find<QPushButton>("BtnAutoExec")->click();
     EXPECT_TRUE(BasicStrategyViewer() == nullptr || !BasicStrategyViewer()->isVisible());
     EXPECT_FALSE(Engine.F_STRATEGYFLG);
+}
+
+// The advisor opens beside the table and a run closes it; the trainer opens modally over the
+// table and the table starts afresh from the rules when it closes.
+TEST_F(AutoGroupTest, TheAdvisorAndTheTrainer)
+{
+    Find<QPushButton>("DormioBtn")->click();
+    ASSERT_NE(CountAdvisorWindow(), nullptr);
+    EXPECT_TRUE(CountAdvisorWindow()->isVisible());
+    EXPECT_TRUE(Engine.F_DORMIOFLG);
+    Find<QPushButton>("BtnAutoExec")->click(); // refused for want of a choice, after closing
+    EXPECT_FALSE(CountAdvisorWindow()->isVisible());
+
+    auto* trainer = Find<ImageButton>("TrainingIMG");
+    ASSERT_TRUE(trainer->isEnabled());
+    const int before = modalWindowsClosed_;
+    window_->TrainingIMGClick();
+    EXPECT_GT(modalWindowsClosed_, before);
+    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(Find<QLabel>("Label9")->text(), QStringLiteral("5000.00"));
+    EXPECT_EQ(Engine.F_BALANCE.Text(), "5000");
 }

@@ -696,8 +696,9 @@ TEST_F(MainWindowTest, TopBarPicturesWithoutAWindowStayOff)
     EXPECT_FALSE(Find<QWidget>("Panel2")->isEnabled());
     window_->ActionStandIMGClick();
     EXPECT_TRUE(Find<QWidget>("Panel2")->isEnabled());
-    EXPECT_TRUE(Find<QWidget>("KeijibanIMG")->isEnabled());
-    for (const char* pending : {"BtnRecordDayIMG", "TrainingIMG", "PelloriaIMG"})
+    for (const char* live : {"KeijibanIMG", "TrainingIMG"})
+        EXPECT_TRUE(Find<QWidget>(live)->isEnabled()) << live;
+    for (const char* pending : {"BtnRecordDayIMG", "PelloriaIMG"})
         EXPECT_FALSE(Find<QWidget>(pending)->isEnabled()) << pending;
 }
 
