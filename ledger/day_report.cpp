@@ -119,6 +119,19 @@ std::string ReportName(std::string_view yyyymmdd, int number)
     return std::string(yyyymmdd) + digits + ReportSuffix();
 }
 
+bool IsReportName(std::string_view name)
+{
+    if (name.size() != 10 + ReportSuffix().size() || !name.ends_with(ReportSuffix()) ||
+        !AllDigits(name.substr(0, 10)))
+        return false;
+    try {
+        DateOfReportName(name);
+        return true;
+    } catch (const LedgerFileError&) {
+        return false;
+    }
+}
+
 std::string NextReportName(std::string_view yyyymmdd)
 {
     for (int number = 1;; ++number) {
@@ -233,9 +246,7 @@ std::vector<long long> ReadPlayHistory(std::string_view path)
 DayReport SaveDayReport(const DayReport& report, std::string_view reportName)
 {
     const std::string name(reportName);
-    DateOfReportName(name);
-    if (!name.ends_with(ReportSuffix()) || name.size() != 10 + ReportSuffix().size() ||
-        !AllDigits(name.substr(0, 10)))
+    if (!IsReportName(name))
         throw LedgerFileError(name, "no report name");
 
     DayReport saved = report;

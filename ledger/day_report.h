@@ -64,6 +64,8 @@ struct DayReport
 
 // "yyyymmdd" + two-digit number + "収支日報" (2009011501収支日報).
 std::string ReportName(std::string_view yyyymmdd, int number);
+// Whether the name is a report name: a real date "yyyymmdd", two digits and "収支日報".
+bool IsReportName(std::string_view name);
 // The first free report name of the day: the smallest number from 01 whose day report file
 // does not exist.
 std::string NextReportName(std::string_view yyyymmdd);

@@ -157,18 +157,38 @@ std::string WeekName(const LedgerDate& date)
            TwoDigits(static_cast<unsigned>(saturday.day()));
 }
 
+std::string PeriodIndexLine(std::string_view place, std::string_view game, std::string_view result,
+                            const LedgerDate& date)
+{
+    return TwoDigits(static_cast<unsigned>(date.month)) +
+           TwoDigits(static_cast<unsigned>(date.day)) + "," + std::string(result) + ",\"" +
+           std::string(place) + "\",\"" + std::string(game) + "\"";
+}
+
+std::array<std::string, 3> PeriodIndexPaths(const LedgerDate& date)
+{
+    const std::string year = std::to_string(date.year);
+    const std::string month = TwoDigits(static_cast<unsigned>(date.month));
+    return {YearFolder() + year + ".txt", MonthFolder() + year + month + ".txt",
+            WeekFolder() + WeekName(date) + ".txt"};
+}
+
+void AppendIndexLine(std::string_view line, std::string_view path)
+{
+    // A last line cut by a crash (no line end) is ended first, so the new line stays whole.
+    const std::string existing = ReadWholeFile(path);
+    if (!existing.empty() && existing.back() != '\n')
+        AppendTextLine("", path);
+    AppendTextLine(line, path);
+}
+
 void AddPeriodIndexLines(std::string_view place, std::string_view game, std::string_view result,
                          std::string_view reportFileName)
 {
     const LedgerDate date = DateOfReportName(reportFileName);
-    const std::string year = std::to_string(date.year);
-    const std::string month = TwoDigits(static_cast<unsigned>(date.month));
-    const std::string line = month + TwoDigits(static_cast<unsigned>(date.day)) + "," +
-                             std::string(result) + ",\"" + std::string(place) + "\",\"" +
-                             std::string(game) + "\"";
-    AppendTextLine(line, YearFolder() + year + ".txt");
-    AppendTextLine(line, MonthFolder() + year + month + ".txt");
-    AppendTextLine(line, WeekFolder() + WeekName(date) + ".txt");
+    const std::string line = PeriodIndexLine(place, game, result, date);
+    for (const std::string& path : PeriodIndexPaths(date))
+        AppendIndexLine(line, path);
 }
 
 const std::string& ValueIndexKey(int index)
@@ -224,7 +244,7 @@ void AddValueIndexEntries(const std::vector<std::string>& reportLines)
             continue;
         const std::string path = ValueIndexPath(index);
         if (!HasLineNoCase(TextLines(ReadWholeFile(path)), value))
-            AppendTextLine(value, path);
+            AppendIndexLine(value, path);
     }
 }
 
@@ -260,7 +280,7 @@ void AddToNameList(std::string_view path, std::string_view name)
     const std::string problem = NameListProblem(name);
     if (!problem.empty())
         throw LedgerFileError(std::string(path), problem);
-    AppendTextLine(name, path);
+    AppendIndexLine(name, path);
 }
 
 std::string BonusFilePath(std::string_view bonusName)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -58,6 +59,17 @@ LedgerDate DateOfReportName(std::string_view name);
 std::string WeekName(const LedgerDate& date);
 
 // ---- Period and value index files ----
+
+// The period index line "mmdd,result,\"place\",\"game\"" of a report of that date.
+std::string PeriodIndexLine(std::string_view place, std::string_view game, std::string_view result,
+                            const LedgerDate& date);
+
+// The year, month and week index files of a date.
+std::array<std::string, 3> PeriodIndexPaths(const LedgerDate& date);
+
+// Appends the line and CR LF to an index file (created when missing); a last line cut by a
+// crash is ended first so that the new line stays a line of its own.
+void AppendIndexLine(std::string_view line, std::string_view path);
 
 // Appends "mmdd,result,\"place\",\"game\"" to the year, month and week file of the date at
 // the start of reportFileName (each created when missing).
