@@ -278,3 +278,17 @@ DayReport SaveDayReport(const DayReport& report, std::string_view reportName)
         throw LedgerFileError(leftOver, "report saved, but this play history could not be deleted");
     return saved;
 }
+
+void DeleteDayReport(std::string_view reportName)
+{
+    const std::string name(reportName);
+    if (!IsReportName(name))
+        throw LedgerFileError(name, "no report name");
+    const std::string report = DayReportPath(name);
+    if (DeleteFileRetry(report) != 0)
+        throw LedgerFileError(report, "day report could not be deleted");
+    const std::string history = DayFolder() + HistoryFileName(name);
+    if (DeleteFileRetry(history) != 0)
+        throw LedgerFileError(history,
+                              "report deleted, but this play history could not be deleted");
+}

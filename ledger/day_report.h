@@ -115,3 +115,10 @@ std::vector<long long> ReadPlayHistory(std::string_view path);
 // FileError or LedgerFileError; a history that could not be deleted is reported after the
 // report and its index lines are written, naming that history.
 DayReport SaveDayReport(const DayReport& report, std::string_view reportName);
+
+// Deletes a report and its own saved history (the one named after it in the day folder; a
+// history it shares by copy with another report is that report's own file and stays). The
+// report goes first, so a failure never leaves a report without its history. Raises
+// LedgerFileError naming the file that could not be deleted. The index files keep the
+// report's lines until the index is rebuilt.
+void DeleteDayReport(std::string_view reportName);

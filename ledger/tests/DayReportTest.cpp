@@ -231,6 +231,26 @@ TEST_F(DayReports, SavedHistoryIsCopiedNotMoved)
               std::string(kHistoryMark) + DayFolder() + "2009011502_detailed.txt");
 }
 
+// Deleting a report takes its own history with it and leaves the copy of another report.
+TEST_F(DayReports, DeleteTakesOnlyTheReportsOwnHistory)
+{
+    DayReport report = SampleReport();
+    report[DayKey::History] = WriteTemporaryHistory({100, 200});
+    SaveDayReport(report, kName);
+    const std::string second = SJIS("2009011502収支日報");
+    SaveDayReport(ReadDayReport(kName), second);
+
+    DeleteDayReport(kName);
+    EXPECT_FALSE(FileExists(DayReportPath(kName)));
+    EXPECT_FALSE(FileExists(DayFolder() + "2009011501_detailed.txt"));
+    EXPECT_EQ(ReadPlayHistory(DayFolder() + "2009011502_detailed.txt"),
+              (std::vector<long long>{100, 200}));
+    EXPECT_TRUE(FileExists(DayReportPath(second)));
+
+    DeleteDayReport(kName); // nothing left to delete
+    EXPECT_THROW(DeleteDayReport("../memo"), LedgerFileError);
+}
+
 // A history entry is resolved by its file name inside the day folder only: a path elsewhere
 // never reaches the file it names.
 TEST_F(DayReports, HistoryOutsideTheLedgerIsNeverTouched)

@@ -62,7 +62,8 @@ TEST_F(SearchIndex, RebuildEqualsSavingEachReportOnce)
     SaveDayReport(Report("2009/01/01", SJIS("新宿"), "ABC", "-50"), b);
     SaveDayReport(Report("2009/02/03", SJIS("横浜"), "Poker", "70"), c);
     SaveDayReport(Report("2009/02/03", SJIS("横浜"), "Poker", "75"), c); // changed
-    ASSERT_EQ(DeleteFileRetry(DayReportPath(b)), 0);
+    DeleteDayReport(b);
+    EXPECT_FALSE(FileExists(DayReportPath(b)));
 
     std::vector<std::pair<int, int>> calls;
     const RebuildResult result =
