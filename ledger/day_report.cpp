@@ -243,25 +243,52 @@ std::vector<long long> ReadPlayHistory(std::string_view path)
     return balances;
 }
 
-DayReport SaveDayReport(const DayReport& report, std::string_view reportName)
+BonusFile BonusOfReport(const DayReport& report)
+{
+    const std::string& name = report[DayKey::BonusName];
+    const std::string problem = NameListProblem(name);
+    if (!problem.empty())
+        throw std::invalid_argument("bonus name: " + problem);
+    auto number = [&](DayKey key) -> long long {
+        std::string text = report[key];
+        if (key == DayKey::BonusProgress && text.ends_with("%"))
+            text.pop_back();
+        if (text.empty())
+            return 0;
+        long long value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size())
+            throw std::invalid_argument(DayKeyName(key) + " is no whole number: " + text);
+        return value;
+    };
+    return BonusFile{name, number(DayKey::BonusRequired), number(DayKey::BonusWagered),
+                     number(DayKey::BonusProgress), number(DayKey::BonusLeft)};
+}
+
+DayReport SaveDayReport(const DayReport& report, std::string_view reportName, bool updateBonus)
 {
     const std::string name(reportName);
     if (!IsReportName(name))
         throw LedgerFileError(name, "no report name");
 
+    // Everything is checked before the first file is written.
     DayReport saved = report;
     const std::optional<std::string> source = ResolveHistory(report[DayKey::History]);
     const std::string ownHistory = DayFolder() + HistoryFileName(name);
     if (source) {
-        if (*source != ownHistory) {
-            if (!FileExists(*source))
-                throw LedgerFileError(*source, "play history missing");
-            WriteWholeFile(ownHistory, ReadWholeFile(*source));
-        }
+        if (*source != ownHistory && !FileExists(*source))
+            throw LedgerFileError(*source, "play history missing");
         saved[DayKey::History] = std::string(kHistoryMark) + ownHistory;
     }
     const std::string text = FormatDayReport(saved);
+    const bool writeBonus = updateBonus && saved.BonusPlaying();
+    const BonusFile bonus = writeBonus ? BonusOfReport(saved) : BonusFile{};
+
+    if (source && *source != ownHistory)
+        WriteWholeFile(ownHistory, ReadWholeFile(*source));
     WriteWholeFile(DayReportPath(name), text);
+    if (writeBonus)
+        WriteBonusFile(bonus);
 
     // Only now that the report points at its own copy may the temporary one go; a saved
     // history of another report stays with that report.

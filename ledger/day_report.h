@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ledger/ledger_files.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -114,7 +116,18 @@ std::vector<long long> ReadPlayHistory(std::string_view path);
 // written. Returns the report as saved (History pointing at its own file). Failures raise
 // FileError or LedgerFileError; a history that could not be deleted is reported after the
 // report and its index lines are written, naming that history.
-DayReport SaveDayReport(const DayReport& report, std::string_view reportName);
+//
+// With updateBonus (the bonus entries were changed since the report was loaded) and the bonus
+// flag set, the bonus file of the report's bonus is rewritten with its progress after the
+// report; otherwise the bonus file stays, so re-saving an older report never moves a bonus's
+// progress backwards.
+DayReport SaveDayReport(const DayReport& report, std::string_view reportName,
+                        bool updateBonus = false);
+
+// The bonus file a report's bonus entries describe: name, required wager, wagered so far,
+// progress (a trailing "%" allowed) and amount left; empty numbers count 0. A bonus name that
+// a list would refuse, or a value that is no whole number, raises std::invalid_argument.
+BonusFile BonusOfReport(const DayReport& report);
 
 // Deletes a report and its own saved history (the one named after it in the day folder; a
 // history it shares by copy with another report is that report's own file and stays). The

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -249,6 +250,45 @@ TEST_F(DayReports, DeleteTakesOnlyTheReportsOwnHistory)
 
     DeleteDayReport(kName); // nothing left to delete
     EXPECT_THROW(DeleteDayReport("../memo"), LedgerFileError);
+}
+
+// The bonus file follows a save only when the bonus entries were used since the load, so an
+// older report saved again never moves the progress backwards.
+TEST_F(DayReports, BonusFileIsRewrittenOnlyWhenAskedAndPlaying)
+{
+    WriteBonusFile(NewBonus(SJIS("初回"), 3000));
+    DayReport report = SampleReport();
+    report[DayKey::BonusPlaying] = "True";
+    report[DayKey::BonusName] = SJIS("初回");
+    report[DayKey::BonusRequired] = "3000";
+    report[DayKey::BonusWagered] = "800";
+    report[DayKey::BonusProgress] = "26%";
+    report[DayKey::BonusLeft] = "2200";
+    SaveDayReport(report, kName, true);
+    const std::string progressed = FormatBonusFile(BonusFile{SJIS("初回"), 3000, 800, 26, 2200});
+    EXPECT_EQ(ReadWholeFile(BonusFilePath(SJIS("初回"))), progressed);
+
+    DayReport older = report;
+    older[DayKey::BonusWagered] = "200";
+    older[DayKey::BonusProgress] = "6";
+    older[DayKey::BonusLeft] = "2800";
+    SaveDayReport(older, SJIS("2009011401収支日報"));
+    EXPECT_EQ(ReadWholeFile(BonusFilePath(SJIS("初回"))), progressed);
+    older[DayKey::BonusPlaying] = "False";
+    SaveDayReport(older, SJIS("2009011401収支日報"), true);
+    EXPECT_EQ(ReadWholeFile(BonusFilePath(SJIS("初回"))), progressed);
+
+    // Bad bonus entries stop the save before any file is written.
+    const std::string before = ReadWholeFile(DayReportPath(kName));
+    for (const auto& [key, value] : {std::pair{DayKey::BonusName, std::string("../x")},
+                                     std::pair{DayKey::BonusWagered, std::string("8OO")}}) {
+        DayReport bad = report;
+        bad[DayKey::BonusWagered] = "900";
+        bad[key] = value;
+        EXPECT_THROW(SaveDayReport(bad, kName, true), std::invalid_argument);
+        EXPECT_EQ(ReadWholeFile(DayReportPath(kName)), before);
+        EXPECT_EQ(ReadWholeFile(BonusFilePath(SJIS("初回"))), progressed);
+    }
 }
 
 // A history entry is resolved by its file name inside the day folder only: a path elsewhere
