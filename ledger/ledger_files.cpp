@@ -1,5 +1,6 @@
 #include "ledger/ledger_files.h"
 
+#include "common/dbcs.h"
 #include "common/eucsjis.h"
 #include "common/fileio.h"
 #include "common/strctrl.h"
@@ -264,7 +265,7 @@ std::string NameListProblem(std::string_view name)
     for (std::size_t i = 0; i < name.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
         // Skip the trail byte of a double-byte character: it may look like a forbidden one.
-        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+        if (cp932::CharLength(name, i) == 2) {
             ++i;
             continue;
         }
