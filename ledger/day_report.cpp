@@ -276,7 +276,7 @@ DayReport SaveDayReport(const DayReport& report, std::string_view reportName, bo
     const std::optional<std::string> source = ResolveHistory(report[DayKey::History]);
     const std::string ownHistory = DayFolder() + HistoryFileName(name);
     if (source) {
-        if (*source != ownHistory && !FileExists(*source))
+        if (!FileExists(*source))
             throw LedgerFileError(*source, "play history missing");
         saved[DayKey::History] = std::string(kHistoryMark) + ownHistory;
     }

@@ -208,6 +208,14 @@ TEST_F(DayReports, TemporaryHistoryMovesAndIsDeletedOnlyWhenItsReportDropsIt)
     SaveDayReport(ReadDayReport(kName), kName);
     EXPECT_TRUE(FileExists(own));
 
+    // A report whose own history has gone is not saved as if it still had one.
+    const std::string kept = ReadWholeFile(DayReportPath(kName));
+    const std::string history = ReadWholeFile(own);
+    ASSERT_EQ(DeleteFileRetry(own), 0);
+    EXPECT_THROW(SaveDayReport(ReadDayReport(kName), kName), LedgerFileError);
+    EXPECT_EQ(ReadWholeFile(DayReportPath(kName)), kept);
+    WriteWholeFile(own, history);
+
     DayReport cleared = ReadDayReport(kName);
     cleared[DayKey::History] = "";
     SaveDayReport(cleared, kName);
