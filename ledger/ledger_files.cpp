@@ -1,5 +1,6 @@
 #include "ledger/ledger_files.h"
 
+#include "common/datetime.h"
 #include "common/dbcs.h"
 #include "common/eucsjis.h"
 #include "common/fileio.h"
@@ -10,7 +11,6 @@
 #include <array>
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 
 LedgerFileError::LedgerFileError(std::string path_, std::string_view problem)
     : std::runtime_error(std::string(problem) + ": " + path_), path(std::move(path_))
@@ -98,19 +98,12 @@ std::chrono::year_month_day ToYmd(const LedgerDate& date)
                                        std::chrono::day{static_cast<unsigned>(date.day)}};
 }
 
-std::string TwoDigits(unsigned value)
+// The date in a picture of FormatDateTime ("yyyymmdd", "mmdd", "mm").
+std::string FormatDate(const char* picture, const std::chrono::year_month_day& ymd)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02u", value % 100);
-    return text;
-}
-
-std::string Ymd(const std::chrono::year_month_day& ymd)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d%02u%02u", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
-    return text;
+    return FormatDateTime(picture, DateTime{static_cast<int>(ymd.year()),
+                                            static_cast<int>(static_cast<unsigned>(ymd.month())),
+                                            static_cast<int>(static_cast<unsigned>(ymd.day()))});
 }
 
 bool ParseWhole(std::string_view text, long long& value)
@@ -154,22 +147,20 @@ std::string WeekName(const LedgerDate& date)
     const unsigned fromSunday = weekday{day}.c_encoding(); // 0 = Sunday
     const year_month_day sunday{day - days{fromSunday}};
     const year_month_day saturday{day + days{6 - fromSunday}};
-    return Ymd(sunday) + "-" + TwoDigits(static_cast<unsigned>(saturday.month())) +
-           TwoDigits(static_cast<unsigned>(saturday.day()));
+    return FormatDate("yyyymmdd", sunday) + "-" + FormatDate("mmdd", saturday);
 }
 
 std::string PeriodIndexLine(std::string_view place, std::string_view game, std::string_view result,
                             const LedgerDate& date)
 {
-    return TwoDigits(static_cast<unsigned>(date.month)) +
-           TwoDigits(static_cast<unsigned>(date.day)) + "," + std::string(result) + ",\"" +
+    return FormatDate("mmdd", ToYmd(date)) + "," + std::string(result) + ",\"" +
            std::string(place) + "\",\"" + std::string(game) + "\"";
 }
 
 std::array<std::string, 3> PeriodIndexPaths(const LedgerDate& date)
 {
     const std::string year = std::to_string(date.year);
-    const std::string month = TwoDigits(static_cast<unsigned>(date.month));
+    const std::string month = FormatDate("mm", ToYmd(date));
     return {YearFolder() + year + ".txt", MonthFolder() + year + month + ".txt",
             WeekFolder() + WeekName(date) + ".txt"};
 }
