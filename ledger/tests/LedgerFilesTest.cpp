@@ -28,6 +28,16 @@ TEST_F(LedgerFiles, EnsureBalanceFoldersMakesEveryFolderAndKeepsExistingLists)
     EXPECT_EQ(ReadWholeFile(PlaceListPath()), SJIS("本店") + "\r\n");
 }
 
+TEST_F(LedgerFiles, EnsureBalanceFoldersReportsAFolderItCannotMake)
+{
+    const std::string base = (Folder() / "other").string() + "/";
+    ASSERT_EQ(ForceFolders(base), 0);
+    WriteWholeFile(base + "balancesheet", "not a folder");
+    SetBasePath(base);
+    EXPECT_EQ(EnsureBalanceFolders(), kFolderNotCreated);
+    EXPECT_EQ(ReadWholeFile(base + "balancesheet"), "not a folder");
+}
+
 TEST(LedgerText, TextLinesSplitsAtEveryLineEnd)
 {
     EXPECT_EQ(TextLines(""), std::vector<std::string>{});
