@@ -3,6 +3,7 @@
 #include "engine/engine_state.h"
 
 #include "common/datetime.h"
+#include "common/eucsjis.h"
 #include "common/fileio.h"
 
 #include <string_view>
@@ -21,6 +22,12 @@ ErrorReportSender& Sender()
 void SetErrorReportSender(ErrorReportSender sender)
 {
     Sender() = std::move(sender);
+}
+
+std::string UnexpectedErrorMessage(const std::string& firstLine)
+{
+    return firstLine + SJIS("不具合レポートを開発元へ送信します") + "\r\n" +
+           SJIS("ご迷惑をお掛けしますがラモンティカを再起動してください") + "\r\n";
 }
 
 void RecordErrorDetail(const std::string& detail)

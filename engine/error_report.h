@@ -22,3 +22,9 @@ std::string SendErrorReport(const std::string& patternFile, const std::string& s
 // "Errlog/<yyyymmddhhnn>/error.txt", the folder a report of the same minute is packed from.
 // Failures stay silent.
 void RecordErrorDetail(const std::string& detail);
+
+// The message a handler shows for an unexpected error: its first line (code page 932, naming
+// the handler's fixed code, "予期せぬエラーが発生しました エラーコード:-50\r\n"), then
+// "不具合レポートを開発元へ送信します" and
+// "ご迷惑をお掛けしますがラモンティカを再起動してください", each ended by "\r\n".
+std::string UnexpectedErrorMessage(const std::string& firstLine);

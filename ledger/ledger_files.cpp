@@ -1,5 +1,7 @@
 #include "ledger/ledger_files.h"
 
+#include "ledger/day_report.h"
+
 #include "common/datetime.h"
 #include "common/dbcs.h"
 #include "common/eucsjis.h"
@@ -11,6 +13,7 @@
 #include <array>
 #include <charconv>
 #include <chrono>
+#include <stdexcept>
 
 LedgerFileError::LedgerFileError(std::string path_, std::string_view problem)
     : std::runtime_error(std::string(problem) + ": " + path_), path(std::move(path_))
@@ -185,36 +188,11 @@ void AddPeriodIndexLines(std::string_view place, std::string_view game, std::str
 
 const std::string& ValueIndexKey(int index)
 {
-    static const std::array<std::string, kValueIndexCount> keys = {SJIS("開始日付年月日"),
-                                                                   SJIS("開始時刻"),
-                                                                   SJIS("プレー時間"),
-                                                                   SJIS("プレー場所"),
-                                                                   SJIS("プレーゲーム"),
-                                                                   SJIS("開始残高"),
-                                                                   SJIS("追加入金"),
-                                                                   SJIS("終了残高"),
-                                                                   SJIS("収支"),
-                                                                   SJIS("出金"),
-                                                                   SJIS("時給"),
-                                                                   SJIS("ベット数"),
-                                                                   SJIS("勝敗詳細勝"),
-                                                                   SJIS("勝敗詳細負"),
-                                                                   SJIS("勝敗詳細分"),
-                                                                   SJIS("トータルベット"),
-                                                                   SJIS("最高ベット"),
-                                                                   SJIS("平均ベット"),
-                                                                   SJIS("ペイアウト"),
-                                                                   SJIS("最大連勝数"),
-                                                                   SJIS("最大連敗数"),
-                                                                   SJIS("残高詳細情報"),
-                                                                   SJIS("ボーナスプレー中"),
-                                                                   SJIS("ボーナス種別"),
-                                                                   SJIS("必要額"),
-                                                                   SJIS("現在までの賭け額"),
-                                                                   SJIS("達成率"),
-                                                                   SJIS("残ベット数"),
-                                                                   SJIS("備考")};
-    return keys.at(static_cast<std::size_t>(index));
+    // The report's keys less the end date and time, which are not searched.
+    if (index < 0 || index >= kValueIndexCount)
+        throw std::out_of_range("value index");
+    const int key = index < 2 ? index : index + 2;
+    return DayKeyName(static_cast<DayKey>(key));
 }
 
 std::string ValueIndexPath(int index)

@@ -55,13 +55,6 @@ bool IsCountStrategy(const std::string& category)
     return category != "Nomal";
 }
 
-// The -50 message of a run that failed unexpectedly, and the -60 one of a failed summary.
-std::string UnexpectedErrorMessage(const char* firstLine)
-{
-    return Utf8ToShiftJis(firstLine) + SJIS("不具合レポートを開発元へ送信します") + "\r\n" +
-           SJIS("ご迷惑をお掛けしますがラモンティカを再起動してください") + "\r\n";
-}
-
 // Why a run could not be set up, in words the user can act on.
 std::string SetupFailureText(const std::exception& error)
 {
@@ -72,7 +65,7 @@ std::string SetupFailureText(const std::exception& error)
     if (dynamic_cast<const StrategyFileError*>(&error) != nullptr)
         return SJIS("ストラテジーファイルを読み込めません");
     RecordErrorDetail(error.what());
-    return UnexpectedErrorMessage("予期せぬエラーが発生しました エラーコード:-50\r\n");
+    return UnexpectedErrorMessage(SJIS("予期せぬエラーが発生しました エラーコード:-50\r\n"));
 }
 
 long long WholeBalance()
@@ -184,7 +177,7 @@ void Run::ReportFailure(const std::exception& error, const char* firstLine,
         outcome.message = FileErrorText(*fileError);
         return;
     }
-    outcome.message = UnexpectedErrorMessage(firstLine);
+    outcome.message = UnexpectedErrorMessage(Utf8ToShiftJis(firstLine));
     RecordErrorDetail(error.what());
     SendErrorReport(patternPath_, strategyPath_);
 }

@@ -354,12 +354,9 @@ void TCorvellaMain::TrainingIMGClick()
         ShowTraining(this);
     } catch (const std::exception& error) {
         RecordErrorDetail(error.what());
-        MessageBoxCentered(this,
-                           SJIS("予期せぬエラーが発生しました エラーコード:-82\r\n") +
-                               SJIS("不具合レポートを開発元へ送信します") + "\r\n" +
-                               SJIS("ご迷惑をお掛けしますがラモンティカを再起動してください") +
-                               "\r\n",
-                           QMessageBox::Critical, QMessageBox::Ok);
+        MessageBoxCentered(
+            this, UnexpectedErrorMessage(SJIS("予期せぬエラーが発生しました エラーコード:-82\r\n")),
+            QMessageBox::Critical, QMessageBox::Ok);
     }
     Engine.GameSpeed = gameSpeed;
     RestartTableAfterRules();

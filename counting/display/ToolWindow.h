@@ -20,5 +20,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Sends a copy of the key to the owner; false when there is none.
+    bool PassKeyToOwner(QKeyEvent* event);
     void (*closed_)();
 };
