@@ -161,6 +161,9 @@ private:
     void StandAllHands();
 
     void RestartTableAfterRules();
+    // Closes the chart viewer, the counting, see-through and advisor windows before a run or
+    // training: false when the viewer stays open (its unsaved chart could not be saved).
+    bool CloseToolWindows();
     // A card has just become visible at the table and has been counted: the counting window
     // shows the counts and the see-through window the shoe's next cards.
     void CardShown();

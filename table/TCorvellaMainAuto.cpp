@@ -6,8 +6,6 @@
 #include "table/ImageButton.h"
 
 #include "betsystem/ui/BetSystemWindows.h"
-#include "counting/advisor/CountAdvisorWindow.h"
-#include "counting/display/CountingWindows.h"
 #include "engine/engine_state.h"
 #include "presentation/sound/SoundPlayers.h"
 #include "results/ui/TGraphForm.h"
@@ -179,13 +177,8 @@ void TCorvellaMain::RunAutomatic(bool withTable)
 {
     if (Engine.F_PLAYMODE != 0 || busy_)
         return;
-    // The chart viewer closes for the run (it may ask to save its chart first); a chart it
-    // could not save keeps it open and the run does not start.
-    if (!CloseBasicStrategyViewer())
+    if (!CloseToolWindows())
         return;
-    CloseCountingWindow();
-    CloseSeeThroughWindow();
-    CloseCountAdvisor();
     if (!withTable) {
         Panel11_->setText(QString());
         Panel11_->show();

@@ -336,17 +336,25 @@ void TCorvellaMain::DormioBtnClick()
     ShowCountAdvisor(this);
 }
 
+bool TCorvellaMain::CloseToolWindows()
+{
+    // The chart viewer may ask to save its chart first; one it could not save stays open.
+    if (!CloseBasicStrategyViewer())
+        return false;
+    CloseCountingWindow();
+    CloseSeeThroughWindow();
+    CloseCountAdvisor();
+    return true;
+}
+
 void TCorvellaMain::TrainingIMGClick()
 {
     if (Engine.F_PLAYMODE != 0 || busy_)
         return;
     // The trainer plays on the engine of its own: the tool windows close, a bet on the spot
     // goes back to the balance, and the table starts afresh afterwards.
-    if (!CloseBasicStrategyViewer())
+    if (!CloseToolWindows())
         return;
-    CloseCountingWindow();
-    CloseSeeThroughWindow();
-    CloseCountAdvisor();
     HidePanels();
     ActionBetClearIMGClick();
     const int gameSpeed = Engine.GameSpeed;
