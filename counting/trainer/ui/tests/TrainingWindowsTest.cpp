@@ -380,6 +380,12 @@ TEST_F(TrainingWindowsTest, Screenshots)
         QGuiApplication::primaryScreen()->grabWindow(0).save(target + QLatin1Char('/') +
                                                              QLatin1String(name));
     };
+    {
+        TCountingAnswerForm quiz;
+        quiz.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&quiz));
+        quiz.grab().save(target + QStringLiteral("/trainer-quiz.png"));
+    }
     // Message boxes: the summary is saved, then every box is answered.
     QTimer boxes;
     QObject::connect(&boxes, &QTimer::timeout, [&save] {
