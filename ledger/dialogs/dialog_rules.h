@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+// The rules the ledger's small dialogs apply, without a window: the check and sum of the
+// bonus progress rows. Texts are code page 932.
+
+// One row of the bonus progress dialog as typed: "rate % of the games with bet staked".
+struct BonusProgressRow
+{
+    std::string rate;
+    std::string bet;
+};
+inline constexpr int kBonusProgressRows = 7;
+using BonusProgressRows = std::array<BonusProgressRow, kBonusProgressRows>;
+
+// The outcome of checking the rows: the amount wagered, or the first refused field.
+struct BonusProgressCheck
+{
+    enum Field { None, Rate, Bet };
+    long long wagered = 0; // when field is None
+    int row = -1;          // the refused row (0 ... 6)
+    Field field = None;    // the refused field of that row
+    std::string message;
+};
+
+// Checks the rows in order (blanks around a value do not count): a rate 1 ... 100, a bet
+// 1 ... 100000, and both or neither in a row (the empty one is refused). The amount wagered
+// is the sum over the filled rows of rate % of bet, truncated; it is summed in whole numbers
+// (rate x bet, then divided by 100) so that 13 % of 900 is exactly 117.
+BonusProgressCheck CheckBonusProgress(const BonusProgressRows& rows);
