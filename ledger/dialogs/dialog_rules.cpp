@@ -18,6 +18,11 @@ long long WholeNumber(const std::string& digits)
 
 } // namespace
 
+const std::string& ForbiddenNameMessage()
+{
+    return SJIS("\\/:*?\"<'>|.,は禁止文字です");
+}
+
 BonusProgressCheck CheckBonusProgress(const BonusProgressRows& rows)
 {
     BonusProgressCheck check;

@@ -3,8 +3,12 @@
 #include <array>
 #include <string>
 
-// The rules the ledger's small dialogs apply, without a window: the check and sum of the
-// bonus progress rows. Texts are code page 932.
+// The rules the ledger's small dialogs apply, without a window: the message refusing a name
+// and the check and sum of the bonus progress rows. Texts are code page 932.
+
+// "\/:*?"<'>|.,は禁止文字です": refuses a list entry or bonus name that NameListProblem
+// (ledger/ledger_files.h) refuses for its characters.
+const std::string& ForbiddenNameMessage();
 
 // One row of the bonus progress dialog as typed: "rate % of the games with bet staked".
 struct BonusProgressRow
