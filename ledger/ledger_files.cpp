@@ -47,7 +47,7 @@ std::string BonusFolder()
 {
     return BalanceFolder() + "10_bonus/";
 }
-std::string PatternFolder()
+std::string SearchPatternFolder()
 {
     return BalanceFolder() + "20_searchpattern/";
 }
@@ -63,7 +63,7 @@ std::string GameListPath()
 int EnsureBalanceFolders()
 {
     for (const std::string& folder : {DayFolder(), YearFolder(), MonthFolder(), WeekFolder(),
-                                      ValueIndexFolder(), BonusFolder(), PatternFolder()}) {
+                                      ValueIndexFolder(), BonusFolder(), SearchPatternFolder()}) {
         const int result = ForceFolders(folder);
         if (result != 0)
             return result;

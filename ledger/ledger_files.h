@@ -20,16 +20,16 @@ struct LedgerFileError : std::runtime_error
     std::string path;
 };
 
-std::string BalanceFolder();    // "balancesheet/"
-std::string DayFolder();        // "balancesheet/03_day/"
-std::string YearFolder();       // "balancesheet/00_year/"
-std::string MonthFolder();      // "balancesheet/01_month/"
-std::string WeekFolder();       // "balancesheet/02_week/"
-std::string ValueIndexFolder(); // "balancesheet/99_indexdata/"
-std::string BonusFolder();      // "balancesheet/10_bonus/"
-std::string PatternFolder();    // "balancesheet/20_searchpattern/"
-std::string PlaceListPath();    // "balancesheet/place.txt"
-std::string GameListPath();     // "balancesheet/gameclass.txt"
+std::string BalanceFolder();       // "balancesheet/"
+std::string DayFolder();           // "balancesheet/03_day/"
+std::string YearFolder();          // "balancesheet/00_year/"
+std::string MonthFolder();         // "balancesheet/01_month/"
+std::string WeekFolder();          // "balancesheet/02_week/"
+std::string ValueIndexFolder();    // "balancesheet/99_indexdata/"
+std::string BonusFolder();         // "balancesheet/10_bonus/"
+std::string SearchPatternFolder(); // "balancesheet/20_searchpattern/"
+std::string PlaceListPath();       // "balancesheet/place.txt"
+std::string GameListPath();        // "balancesheet/gameclass.txt"
 
 // Creates the ledger folder, its seven sub-folders and empty place and game lists when
 // missing. 0, or -6 when a folder could not be made; a list that cannot be written raises

@@ -96,7 +96,7 @@ std::string PatternControlName(int index)
 
 std::string PatternFilePath(std::string_view patternName)
 {
-    return PatternFolder() + std::string(patternName) + ".dat";
+    return SearchPatternFolder() + std::string(patternName) + ".dat";
 }
 
 std::string FormatSearchPattern(const SearchPattern& pattern)
@@ -148,7 +148,7 @@ SearchPattern ReadSearchPattern(std::string_view patternName)
 std::vector<std::string> ListSearchPatterns()
 {
     std::vector<std::string> files;
-    ListFolderFiles(PatternFolder(), files);
+    ListFolderFiles(SearchPatternFolder(), files);
     std::vector<std::string> names;
     for (const std::string& file : files) {
         const std::string name = ExtractNamePart(file);

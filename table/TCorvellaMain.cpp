@@ -157,10 +157,10 @@ void TCorvellaMain::CreateTopBar(QWidget* parent)
     PelloriaIMG_->setMovie(pelloria_);
     pelloria_->start();
     connect(trainer, &ImageButton::clicked, this, &TCorvellaMain::TrainingIMGClick);
-    // The ledger and the companion game come with later features: until then their pictures
-    // are shown switched off, like the other buttons still without a window.
-    for (ImageButton* pending : {ledger, PelloriaIMG_})
-        pending->setEnabled(false);
+    connect(ledger, &ImageButton::clicked, this, &TCorvellaMain::BtnRecordDayIMGClick);
+    // The companion game comes with a later feature: until then its picture is shown switched
+    // off, like the other buttons still without a window.
+    PelloriaIMG_->setEnabled(false);
 
     Label15_ = AddLabel(Panel2_, "Label15", QRect(430, 2, 370, 15), 9, true);
     Label13_ = AddLabel(Panel2_, "Label13", QRect(430, 18, 370, 15), 8);

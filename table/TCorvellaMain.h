@@ -53,6 +53,7 @@ public:
     void CountingSetBtnClick();
     void DormioBtnClick();
     void TrainingIMGClick();
+    void BtnRecordDayIMGClick();
     void BtnSeeThroughBtnClick();
     void KeijibanIMGClick();
 

@@ -18,6 +18,7 @@
 #include "engine/error_report.h"
 #include "engine/rules.h"
 #include "engine/shoe.h"
+#include "ledger/ui/LedgerWindows.h"
 #include "presentation/Screenshot.h"
 #include "presentation/SelectChipImage.h"
 #include "presentation/sound/SoundPlayers.h"
@@ -368,6 +369,23 @@ void TCorvellaMain::TrainingIMGClick()
     }
     Engine.GameSpeed = gameSpeed;
     RestartTableAfterRules();
+}
+
+void TCorvellaMain::BtnRecordDayIMGClick()
+{
+    if (Engine.F_PLAYMODE != 0 || busy_)
+        return;
+    // The ledger keeps its files inside the installation: an installation the user cannot
+    // write to (one set up by another user) cannot hold them.
+    if (!LedgerFolderWritable()) {
+        MessageBoxCentered(this,
+                           SJIS("ラモンティカを管理者モードで実行していない為、この機能を使用する"
+                                "ことができません\r\n管理者モードでの実行方法はメイン画面の　"
+                                "アップデート情報　をご確認ください"),
+                           QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    ShowLedger(this);
 }
 
 void TCorvellaMain::CardShown()

@@ -17,7 +17,7 @@ using LedgerFiles = LedgerTest;
 TEST_F(LedgerFiles, EnsureBalanceFoldersMakesEveryFolderAndKeepsExistingLists)
 {
     for (const std::string& folder : {DayFolder(), YearFolder(), MonthFolder(), WeekFolder(),
-                                      ValueIndexFolder(), BonusFolder(), PatternFolder()})
+                                      ValueIndexFolder(), BonusFolder(), SearchPatternFolder()})
         EXPECT_TRUE(FolderExists(folder)) << folder;
     EXPECT_TRUE(FileExists(PlaceListPath()));
     EXPECT_TRUE(FileExists(GameListPath()));

@@ -60,7 +60,7 @@ TEST_F(LedgerSettings, SearchPatternIs24HexLines)
     for (int index = 0; index < kPatternControlCount; ++index)
         expected += PatternControlName(index) + "=" +
                     HexEncode(pattern.texts[static_cast<std::size_t>(index)]) + "\r\n";
-    const std::string text = ReadWholeFile(PatternFolder() + SJIS("本店だけ") + ".dat");
+    const std::string text = ReadWholeFile(SearchPatternFolder() + SJIS("本店だけ") + ".dat");
     EXPECT_EQ(text, expected);
     EXPECT_EQ(text.substr(0, 12), "ComboBox1=83");
     EXPECT_NE(text.find("\r\nComboBox2=\r\n"), std::string::npos); // an empty control: empty value

@@ -696,10 +696,39 @@ TEST_F(MainWindowTest, TopBarPicturesWithoutAWindowStayOff)
     EXPECT_FALSE(Find<QWidget>("Panel2")->isEnabled());
     window_->ActionStandIMGClick();
     EXPECT_TRUE(Find<QWidget>("Panel2")->isEnabled());
-    for (const char* live : {"KeijibanIMG", "TrainingIMG"})
+    for (const char* live : {"BtnRecordDayIMG", "KeijibanIMG", "TrainingIMG"})
         EXPECT_TRUE(Find<QWidget>(live)->isEnabled()) << live;
-    for (const char* pending : {"BtnRecordDayIMG", "PelloriaIMG"})
-        EXPECT_FALSE(Find<QWidget>(pending)->isEnabled()) << pending;
+    EXPECT_FALSE(Find<QWidget>("PelloriaIMG")->isEnabled());
+}
+
+TEST_F(MainWindowTest, LedgerButtonOpensTheLedgerWhereItsFolderCanBeWritten)
+{
+    Open();
+    // A file where the ledger folder belongs: the folder cannot be made, the ledger says why.
+    WriteWholeFile(BasePath() + "balancesheet", "");
+    AnswerModalWindows([](TRuleDlgForm&) {});
+    window_->BtnRecordDayIMGClick();
+    EXPECT_EQ(modalWindows_, 0);
+    ASSERT_FALSE(script_.Messages().empty());
+    EXPECT_EQ(
+        script_.Messages().back().text,
+        QStringLiteral("ラモンティカを管理者モードで実行していない為、この機能を使用することが"
+                       "できません\n管理者モードでの実行方法はメイン画面の　アップデート情報"
+                       "　をご確認ください"));
+
+    // Where it can: the ledger window opens over the table with its folders made; closing it
+    // unsaved asks first.
+    DeleteFileRetry(BasePath() + "balancesheet");
+    script_.QueueMessageBoxAnswer(QMessageBox::Yes);
+    window_->BtnRecordDayIMGClick();
+    EXPECT_EQ(modalWindows_, 1);
+    EXPECT_TRUE(FolderExists(BasePath() + "balancesheet/03_day/"));
+    EXPECT_EQ(script_.Messages().back().text,
+              QStringLiteral("保存されていません。終了してよろしいですか？"));
+    // Nothing is left of the trial folder: the seven folders of the ledger only.
+    EXPECT_EQ(
+        QDir(ToQt(BasePath() + "balancesheet")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
+        7);
 }
 
 // ---- The counting and see-through windows beside the table ----
