@@ -45,6 +45,8 @@ TPlayHistoryForm::TPlayHistoryForm(std::string_view historyValue, QWidget* paren
     setWindowTitle(QStringLiteral("プレー毎残高入力"));
     BuildControls();
     Preset(historyValue);
+    // Balances are typed one after another from the start.
+    value_->setFocus();
 }
 
 void TPlayHistoryForm::BuildControls()

@@ -145,6 +145,23 @@ const char* FieldName(DayKey key)
     }
 }
 
+bool IsAmountField(DayKey key)
+{
+    switch (key) {
+    case DayKey::Result:
+    case DayKey::HourlyResult:
+    case DayKey::AverageBet:
+    case DayKey::Payout:
+    case DayKey::BonusRequired:
+    case DayKey::BonusWagered:
+    case DayKey::BonusProgress:
+    case DayKey::BonusLeft:
+        return true;
+    default:
+        return RuleOf(key) != nullptr;
+    }
+}
+
 std::string NamePart(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -240,10 +257,18 @@ QWidget* TRecordBalanceForm::BuildReportPage()
             edit->setReadOnly(true);
             edit->setFocusPolicy(Qt::NoFocus);
             edit->setStyleSheet(kReadOnlyStyle);
-        } else {
-            edit->setAlignment(Qt::AlignRight);
         }
+        // Amounts and counts line up on the right, typed or worked out.
+        if (IsAmountField(key))
+            edit->setAlignment(Qt::AlignRight);
         fields_[static_cast<std::size_t>(key)] = edit;
+        if (key == DayKey::History) {
+            // A long path shows from its mark on, and whole in the tool tip.
+            connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+                edit->setCursorPosition(0);
+                edit->setToolTip(text);
+            });
+        }
         if (RuleOf(key))
             connect(edit, &QLineEdit::returnPressed, this,
                     [this, key] { NumberFieldEntered(key); });
