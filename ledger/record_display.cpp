@@ -25,24 +25,6 @@ bool IsBonusKey(DayKey key)
     return key >= DayKey::BonusName && key <= DayKey::BonusLeft;
 }
 
-// Minutes of a play time "hh:mm" (hours of any length, minutes 00 to 59).
-std::optional<long long> PlayMinutes(std::string_view text)
-{
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos || colon == 0 || colon + 3 != text.size())
-        return std::nullopt;
-    long long hours = 0;
-    long long minutes = 0;
-    const char* hoursEnd = text.data() + colon;
-    const char* end = text.data() + text.size();
-    const auto h = std::from_chars(text.data(), hoursEnd, hours);
-    const auto m = std::from_chars(hoursEnd + 1, end, minutes);
-    if (h.ec != std::errc() || h.ptr != hoursEnd || m.ec != std::errc() || m.ptr != end ||
-        hours < 0 || minutes < 0 || minutes > 59 || text[0] == '+' || text[colon + 1] == '+')
-        return std::nullopt;
-    return hours * 60 + minutes;
-}
-
 std::string CsvField(std::string_view text)
 {
     std::string field = ShiftJisToUtf8(text);
@@ -58,6 +40,23 @@ std::string CsvField(std::string_view text)
 }
 
 } // namespace
+
+std::optional<long long> PlayTimeMinutes(std::string_view text)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon + 3 != text.size())
+        return std::nullopt;
+    long long hours = 0;
+    long long minutes = 0;
+    const char* hoursEnd = text.data() + colon;
+    const char* end = text.data() + text.size();
+    const auto h = std::from_chars(text.data(), hoursEnd, hours);
+    const auto m = std::from_chars(hoursEnd + 1, end, minutes);
+    if (h.ec != std::errc() || h.ptr != hoursEnd || m.ec != std::errc() || m.ptr != end ||
+        hours < 0 || minutes < 0 || minutes > 59)
+        return std::nullopt;
+    return hours * 60 + minutes;
+}
 
 std::array<std::string, kDisplayItemCount> DisplayRow(const DayReport& report)
 {
@@ -142,7 +141,7 @@ SearchTotals TotalsOf(const std::vector<DayReport>& reports)
     SearchTotals totals;
     for (const DayReport& report : reports) {
         totals.result += ChartValue(report[DayKey::Result]);
-        totals.minutes += PlayMinutes(report[DayKey::PlayTime]).value_or(0);
+        totals.minutes += PlayTimeMinutes(report[DayKey::PlayTime]).value_or(0);
         ++totals.reports;
     }
     char playTime[48];

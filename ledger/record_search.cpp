@@ -85,12 +85,38 @@ std::string StoredNotes(std::string_view notes)
     return ReplaceText(text, "\n", "<BR>");
 }
 
+// Whether "value op condition" holds for two play times in minutes; other operators fail.
+bool DurationHolds(long long value, std::string_view op, long long condition)
+{
+    if (op == "=")
+        return value == condition;
+    if (op == "<>")
+        return value != condition;
+    if (op == ">")
+        return value > condition;
+    if (op == "<")
+        return value < condition;
+    if (op == ">=")
+        return value >= condition;
+    if (op == "<=")
+        return value <= condition;
+    return false;
+}
+
 bool Passes(const Term& comparison, const DayReport& report)
 {
     const std::string& value = report[comparison.key];
     if (comparison.key == DayKey::Notes && value.find_first_of("\r\n") != std::string::npos)
         return !FailsCondition(comparison.type, comparison.op, comparison.value,
                                StoredNotes(value));
+    // A play time is a duration, and a visit of a day or more ("26:30") is no time of day
+    // that the date comparison could read: play times compare as minutes.
+    if (comparison.key == DayKey::PlayTime && comparison.type == SJIS("日付")) {
+        const auto minutes = PlayTimeMinutes(value);
+        const auto wanted = PlayTimeMinutes(comparison.value);
+        if (minutes && wanted)
+            return DurationHolds(*minutes, comparison.op, *wanted);
+    }
     return !FailsCondition(comparison.type, comparison.op, comparison.value, value);
 }
 

@@ -25,7 +25,8 @@
 // value that is no date raises ConversionError. A text that is not comparisons joined by
 // AND and OR (an empty one included) raises std::invalid_argument. The notes are tested as
 // stored, one line after another with "<BR>" between them, which the 文字列 test removes:
-// "*ab*" matches the note of the two lines a and b.
+// "*ab*" matches the note of the two lines a and b. Play times (プレー時間, "hh:mm") compare
+// as durations, so that a visit of a day or more ("26:30") compares like any other.
 bool EvaluateCondition(std::string_view condition, const DayReport& report);
 
 // Raises std::invalid_argument when the text is no condition that EvaluateCondition takes.

@@ -91,6 +91,33 @@ TEST_F(RecordSearch, WildcardTestsTheNoteAsStored)
             << wildcard;
 }
 
+// Play times are durations: a visit of more than a day compares like any other.
+TEST_F(RecordSearch, PlayTimesCompareAsDurations)
+{
+    struct Case
+    {
+        const char* playTime;
+        const char* op;
+        const char* value;
+        bool expected;
+    };
+    for (const Case& c : std::vector<Case>{{"26:30", ">", "24:00", true},
+                                           {"26:30", "<", "02:00", false},
+                                           {"26:30", "=", "26:30", true},
+                                           {"02:30", ">=", "02:30", true},
+                                           {"02:30", "<>", "2:30", false},
+                                           {"02:30", "<", "10:00", true}}) {
+        DayReport report;
+        report[DayKey::PlayTime] = c.playTime;
+        EXPECT_EQ(EvaluateCondition(Term("プレー時間", "日付", c.op, c.value), report), c.expected)
+            << c.playTime << c.op << c.value;
+    }
+    DayReport report;
+    report[DayKey::PlayTime] = "02:30";
+    EXPECT_THROW(EvaluateCondition(Term("プレー時間", "日付", ">", "later"), report),
+                 ConversionError);
+}
+
 TEST_F(RecordSearch, TextsThatAreNoConditionAreRefused)
 {
     const std::string win = Term("収支", "数値", ">", "0");
