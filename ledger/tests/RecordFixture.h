@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-struct ReportSpec
+struct NewReport
 {
     const char* date = "2009/01/01"; // start date
     int number = 1;
@@ -23,22 +23,22 @@ struct ReportSpec
 };
 
 // Saves the report as the entry page does (index files included) and returns its name.
-inline std::string SaveReport(const ReportSpec& spec)
+inline std::string SaveReport(const NewReport& wanted)
 {
-    const std::string date = spec.date;
+    const std::string date = wanted.date;
     const std::string yyyymmdd = date.substr(0, 4) + date.substr(5, 2) + date.substr(8, 2);
     DayReport report;
     report[DayKey::StartDate] = date;
     report[DayKey::StartTime] = "10:00";
-    report[DayKey::PlayTime] = spec.playTime;
-    report[DayKey::Place] = spec.place;
+    report[DayKey::PlayTime] = wanted.playTime;
+    report[DayKey::Place] = wanted.place;
     report[DayKey::Game] = "BJ";
-    report[DayKey::Result] = spec.result;
+    report[DayKey::Result] = wanted.result;
     report[DayKey::BonusPlaying] = "False";
-    report[DayKey::Notes] = spec.notes;
-    if (spec.history)
+    report[DayKey::Notes] = wanted.notes;
+    if (wanted.history)
         report[DayKey::History] = WriteTemporaryHistory({10000, 11000, 9000});
-    const std::string name = ReportName(yyyymmdd, spec.number);
+    const std::string name = ReportName(yyyymmdd, wanted.number);
     SaveDayReport(report, name);
     return name;
 }
