@@ -35,6 +35,16 @@ if(NOT ALSA_FOUND)
     corvella_missing("ALSA (libasound)" libasound2-dev)
 endif()
 
+# HTTP and HTTPS to the maker's servers, and the password-protected archives.
+pkg_check_modules(CURL QUIET IMPORTED_TARGET libcurl)
+if(NOT CURL_FOUND)
+    corvella_missing("libcurl" libcurl4-openssl-dev)
+endif()
+pkg_check_modules(LIBZIP QUIET IMPORTED_TARGET libzip)
+if(NOT LIBZIP_FOUND)
+    corvella_missing("libzip" libzip-dev)
+endif()
+
 if(CORVELLA_BUILD_TESTS)
     find_package(GTest QUIET)
     if(NOT GTest_FOUND)
