@@ -44,6 +44,11 @@ pkg_check_modules(LIBZIP QUIET IMPORTED_TARGET libzip)
 if(NOT LIBZIP_FOUND)
     corvella_missing("libzip" libzip-dev)
 endif()
+# TLS of the project's own test server (tools/testserver), which the HTTP tests talk to.
+find_package(OpenSSL QUIET)
+if(NOT OpenSSL_FOUND)
+    corvella_missing("OpenSSL" libssl-dev)
+endif()
 
 if(CORVELLA_BUILD_TESTS)
     find_package(GTest QUIET)

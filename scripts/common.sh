@@ -6,7 +6,7 @@ CORVELLA_PACKAGES=(
     g++ cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-charts-dev qt6-multimedia-dev qt6-webengine-dev qt6-svg-dev qt6-tools-dev
     qt6-image-formats-plugins qt6-translations-l10n
-    libcurl4-openssl-dev libzip-dev libasound2-dev libpulse-dev
+    libcurl4-openssl-dev libssl-dev libzip-dev libasound2-dev libpulse-dev
     libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic fonts-ipafont-mincho
     gstreamer1.0-plugins-good gstreamer1.0-libav
