@@ -1,0 +1,595 @@
+// The HTTP client and the server commands, over real connections to the project's test
+// server on 127.0.0.1 (plain HTTP, and HTTPS with a certificate made for the test).
+
+#include "common/net/httpctrl.h"
+
+#include "common/eucsjis.h"
+#include "tools/testserver/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testserver::Reply;
+using testserver::TestServer;
+using testserver::TlsIdentity;
+
+std::string Sj(std::string_view utf8)
+{
+    return Utf8ToShiftJis(utf8);
+}
+
+ServerRequest RequestTo(const std::string& server)
+{
+    ServerRequest request;
+    InitServerRequest(request);
+    request.server = server;
+    request.scriptPath = std::string(kServerScriptPath);
+    return request;
+}
+
+ServerRequest RequestTo(const TestServer& server)
+{
+    return RequestTo(server.Url());
+}
+
+// A port on 127.0.0.1 that nothing listens on: bound once, then released.
+std::uint16_t ClosedPort()
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size);
+    ::close(socket);
+    return ntohs(address.sin_port);
+}
+
+// An environment variable set for the life of the object, restored afterwards.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// A certificate written to a file below the temporary folder, removed afterwards.
+class CertificateFile
+{
+public:
+    explicit CertificateFile(const TlsIdentity& identity)
+    {
+        std::string name = (fs::temp_directory_path() / "corvella-cert-XXXXXX").string();
+        const int fd = ::mkstemp(name.data());
+        ::close(fd);
+        path_ = name;
+        std::ofstream(path_, std::ios::binary) << identity.certificatePem;
+    }
+    ~CertificateFile() { fs::remove(path_); }
+    CertificateFile(const CertificateFile&) = delete;
+    CertificateFile& operator=(const CertificateFile&) = delete;
+
+    // The path as the client takes it (code page 932; the temporary folder is ASCII).
+    std::string path() const { return path_.string(); }
+
+private:
+    fs::path path_;
+};
+
+// ---- What goes over the wire ----
+
+TEST(HttpCommandBodies, EveryCommandArrivesByteForByte)
+{
+    const std::string attachment = std::string("line 1\r\n\0\x81\xff", 11);
+    const std::string archive = "PK\x03\x04 archive bytes";
+    struct Case
+    {
+        const char* what;
+        std::function<int(std::string&, const ServerRequest&)> send;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"update list of the launcher",
+         [](std::string& reply, const ServerRequest& request) {
+             return PostHexCommand(UpdateListCommand(kAppName, ""), reply, request);
+         },
+         "636F6D6D616E643D6765747570646174656C697374266170703D626C61636B6A61636B2666696C656E61"
+         "6D653D"},
+        {"update list of one file",
+         [](std::string& reply, const ServerRequest& request) {
+             return PostHexCommand(UpdateListCommand(kAppName, "ramontica"), reply, request);
+         },
+         "636F6D6D616E643D6765747570646174656C697374266170703D626C61636B6A61636B2666696C656E61"
+         "6D653D72616D6F6E74696361"},
+        {"contact message: line ends as <br>, a cut double-byte character dropped",
+         [](std::string& reply, const ServerRequest& request) {
+             return PostHexCommand(InformationCommand(Sj("質問"), Sj("山田") + "\x8E",
+                                                      "a@example.com", Sj("一行目\r\n二行目\n三"),
+                                                      Sj("/home/u/写真.jpg")),
+                                   reply, request);
+         },
+         "636F6D6D616E643D696E666F726D6174696F6E266170703D626C61636B6A61636B267469746C653D8EBF"
+         "96E2266E616D653D8E52936326656D61696C3D61406578616D706C652E636F6D26746578743D88EA8D73"
+         "96DA3C62723E93F18D7396DA3C62723E8E4F26746D7066696C653D2F686F6D652F752F8ECA905E2E6A7067"},
+        {"contact attachment: 41-byte command text",
+         [&](std::string& reply, const ServerRequest& request) {
+             return PostUploadCommand(FileUploadCommand("/home/u/a.txt"), attachment, reply,
+                                      request);
+         },
+         "000041command=fileupload&filename=a.txt&binary=" + attachment},
+        {"error report: 63-byte command text",
+         [&](std::string& reply, const ServerRequest& request) {
+             return PostUploadCommand(ErrorReportUploadCommand("/opt/c/Errlog/202601021530.zip"),
+                                      archive, reply, request);
+         },
+         "000063command=excepterrorfileupload&filename=202601021530.zip&binary=" + archive},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestServer server;
+        server.Queue(Reply::Ok("status=0"));
+        std::string reply;
+        EXPECT_EQ(c.send(reply, RequestTo(server)), kHttpOk);
+        EXPECT_EQ(reply, "status=0");
+
+        const auto requests = server.Requests();
+        ASSERT_EQ(requests.size(), 1u);
+        const auto& request = requests[0];
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.target, "/scripts/casinoservercgi");
+        EXPECT_EQ(request.version, "HTTP/1.1");
+        EXPECT_EQ(request.body, c.body);
+        EXPECT_EQ(request.Header("Content-Length"), std::to_string(c.body.size()));
+        EXPECT_EQ(request.Header("Content-Type"), "application/octet-stream");
+        EXPECT_EQ(request.Header("Pragma"), "public");
+        EXPECT_EQ(request.Header("Expires"), "0");
+        // The second Cache-Control line replaces the first.
+        EXPECT_EQ(request.HeaderCount("Cache-Control"), 1);
+        EXPECT_EQ(request.Header("Cache-Control"), "private");
+        EXPECT_EQ(request.Header("Content-Transfer-Encoding"), "binary");
+        for (const char* absent :
+             {"Content-Disposition", "User-Agent", "Accept", "Expect", "Cookie"})
+            EXPECT_EQ(request.HeaderCount(absent), 0) << absent;
+    }
+}
+
+TEST(HttpCommandBodies, UploadHeaderBlockNamesTheFileWhenGiven)
+{
+    EXPECT_EQ(BuildUploadHeaders(Sj("写真/b.JPG"), 1234),
+              "Pragma: public\r\n"
+              "Expires: 0\r\n"
+              "Cache-Control: must-revalidate, post-check=0, pre-check=0\r\n"
+              "Cache-Control: private\r\n"
+              "Content-Type: image/jpeg\r\n"
+              "Content-Disposition: attachment; filename=b.JPG;\r\n"
+              "Content-Transfer-Encoding: binary\r\n"
+              "Content-Length: 1234\r\n");
+
+    const std::vector<std::pair<std::string, std::string>> types = {
+        {"a.txt", "text/plain"},
+        {"A.ZIP", "application/x-zip-compressed"},
+        {"song.Mp3", "audio/x-mp3"},
+        {"x.flv", "video/flv"},
+        {"a.tar.gz", "application/octet-stream"},
+        {"dir.png/readme", "application/octet-stream"},
+        {"", "application/octet-stream"},
+        {"noext", "application/octet-stream"},
+    };
+    for (const auto& [name, type] : types)
+        EXPECT_EQ(MimeTypeOf(name), type) << name;
+}
+
+TEST(HttpCommandBodies, UrlEncodingOfDownloadPaths)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"音楽/a b+c.mp3", "%e9%9f%b3%e6%a5%bd/a+b%2bc.mp3"},
+        {"!$'()*-./@_azAZ09", "!$'()*-./@_azAZ09"},
+        {"a&b=c?d#e%f~g", "a%26b%3dc%3fd%23e%25f%7eg"},
+        {std::string("\x01\x7f\xff", 3), "%01%7f%ff"},
+    };
+    for (const auto& [text, encoded] : cases)
+        EXPECT_EQ(UrlEncode(text), encoded) << text;
+
+    EXPECT_EQ(
+        UpdateFileUrl("https://h.example", kAppName, Sj("音楽/a b+c.mp3"), "20260102030405006"),
+        "https://h.example/update_files/blackjack/%e9%9f%b3%e6%a5%bd/a+b%2bc.mp3"
+        "?20260102030405006");
+    EXPECT_EQ(UpdatePackageUrl("https://h.example", kAppName, "20260102030405006"),
+              "https://h.example/update/blackjack/update.zip?20260102030405006");
+}
+
+// ---- Results ----
+
+TEST(HttpPost, RetriesOnceAfterAServerError)
+{
+    struct Case
+    {
+        std::vector<Reply> replies;
+        int result;
+        std::size_t attempts;
+        std::string reply;
+    };
+    const std::vector<Case> cases = {
+        {{Reply::Status(503, "busy 1"), Reply::Status(503, "busy 2")}, 503, 2, "busy 2"},
+        {{Reply::Status(500), Reply::Ok("fine")}, kHttpOk, 2, "fine"},
+        {{Reply::Raw("garbage\r\n\r\n"), Reply::Ok("fine")}, kHttpOk, 2, "fine"},
+        {{Reply::Status(404, "missing"), Reply::Ok("unused")}, 404, 1, "missing"},
+        {{Reply::Ok("first"), Reply::Ok("unused")}, kHttpOk, 1, "first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        TestServer server;
+        for (const Reply& reply : c.replies)
+            server.Queue(reply);
+        std::string reply;
+        EXPECT_EQ(PostToServer(BuildUploadHeaders("", 2), "AB", reply, RequestTo(server)),
+                  c.result);
+        EXPECT_EQ(server.RequestCount(), c.attempts);
+        EXPECT_EQ(reply, c.reply);
+    }
+}
+
+TEST(HttpPost, BrokenRepliesGiveTheirCodesAndWhatArrived)
+{
+    struct Case
+    {
+        const char* what;
+        Reply reply;
+        int result;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"not HTTP at all", Reply::Raw("garbage\r\n\r\n"), kHttpInvalidServerResponse, ""},
+        {"no status number", Reply::Raw("HTTP/1.1 OK OK\r\nContent-Length: 2\r\n\r\nhi"),
+         kHttpInvalidServerResponse, ""},
+        {"closed without a reply", Reply::Silence(), kHttpInvalidServerResponse, ""},
+        {"body cut off", Reply::CutOff("0123456789", 4), kHttpConnectionAborted, "0123"},
+        {"an error page", Reply::Status(404, "no such script"), 404, "no such script"},
+        {"a reply without a length", Reply::Raw("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nabc"),
+         kHttpOk, "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestServer server;
+        server.Queue(c.reply);
+        std::string reply = "stale";
+        EXPECT_EQ(PostOnce(BuildUploadHeaders("", 2), "AB", reply, RequestTo(server)), c.result);
+        EXPECT_EQ(reply, c.body);
+    }
+}
+
+TEST(HttpPost, RepliesAreCappedAtTheRequestsLimit)
+{
+    const std::string big(5000, 'x');
+    struct Case
+    {
+        const char* what;
+        Reply reply;
+        std::size_t limit;
+        std::size_t kept;
+    };
+    const std::vector<Case> cases = {
+        {"announced length over the limit", Reply::Ok(big), 1000, 0},
+        {"no length announced", Reply::Raw("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big),
+         1000, 1000},
+        {"the default limit", Reply::Ok(std::string(9 * 1024 * 1024, 'y')), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestServer server;
+        server.Queue(c.reply);
+        ServerRequest request = RequestTo(server);
+        if (c.limit != 0)
+            request.maxReplyBytes = c.limit;
+        std::string reply;
+        EXPECT_EQ(PostOnce("", "AB", reply, request), kHttpReplyTooLarge);
+        EXPECT_EQ(reply.size(), c.kept);
+    }
+}
+
+TEST(HttpPost, AddressesTakeSchemeAndPortFromTheSetting)
+{
+    TestServer server;
+    const std::string port = std::to_string(server.port());
+    struct Case
+    {
+        std::string server;
+        std::uint16_t portField;
+        int result;
+        bool arrives;
+    };
+    const std::vector<Case> cases = {
+        {"http://127.0.0.1:" + port, 0, kHttpOk, true},
+        {"HTTP://127.0.0.1:" + port, 0, kHttpOk, true},
+        {"127.0.0.1:" + port, 0, kHttpOk, true},
+        {"http://127.0.0.1", server.port(), kHttpOk, true},
+        {"http://127.0.0.1:" + port, ClosedPort(), kHttpOk, true},
+        {"http://127.0.0.1:" + std::to_string(ClosedPort()), 0, kHttpCannotConnect, false},
+        {"ftp://127.0.0.1:" + port, 0, kHttpUnrecognizedScheme, false},
+        {"file:///etc/passwd", 0, kHttpUnrecognizedScheme, false},
+        {"", 0, kHttpInvalidUrl, false},
+        {"http://", 0, kHttpInvalidUrl, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        const std::size_t before = server.RequestCount();
+        ServerRequest request = RequestTo(c.server);
+        request.port = c.portField;
+        std::string reply;
+        EXPECT_EQ(PostOnce("", "AB", reply, request), c.result);
+        EXPECT_EQ(server.RequestCount() - before, c.arrives ? 1u : 0u);
+    }
+}
+
+TEST(HttpPost, TimeOutIsForSilenceNotForASlowTransfer)
+{
+    struct Case
+    {
+        const char* what;
+        Reply reply;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"no answer within the time-out", Reply::Slow(20s, "late"), kHttpTimeout},
+        {"an answer trickling in over longer than the time-out",
+         Reply::Trickle("0123456789", 5, 400ms), kHttpOk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestServer server;
+        server.Queue(c.reply);
+        ServerRequest request = RequestTo(server);
+        request.timeoutSeconds = 1;
+        std::string reply;
+        EXPECT_EQ(PostOnce("", "AB", reply, request), c.result);
+        if (c.result == kHttpOk) {
+            EXPECT_EQ(reply, "0123456789");
+        }
+    }
+}
+
+TEST(HttpPost, KeepGoingFalseCancelsTheExchangeAndTheRetry)
+{
+    {
+        TestServer server;
+        // Stopped while waiting for a reply that would come only after 20 seconds.
+        server.Queue(Reply::Slow(20s, "late"));
+        ServerRequest request = RequestTo(server);
+        request.keepGoing = [&] { return server.RequestCount() == 0; };
+        std::string reply;
+        EXPECT_EQ(PostToServer("", "AB", reply, request), kHttpCancelled);
+        EXPECT_EQ(server.RequestCount(), 1u);
+    }
+    {
+        // Stopped once the server has been reached: the 503 gets no second attempt.
+        TestServer server;
+        server.SetDefaultReply(Reply::Status(503));
+        ServerRequest request = RequestTo(server);
+        request.keepGoing = [&] { return server.RequestCount() == 0; };
+        std::string reply;
+        EXPECT_EQ(PostToServer("", "AB", reply, request), kHttpCancelled);
+        EXPECT_EQ(server.RequestCount(), 1u);
+    }
+}
+
+// ---- Proxies ----
+
+TEST(HttpPost, ProxiesComeOnlyFromTheRequest)
+{
+    TestServer server;
+    TestServer proxy;
+    const std::string proxyAddress = "127.0.0.1:" + std::to_string(proxy.port());
+    // Every proxy variable of the environment points at the proxy; none may take effect.
+    ScopedEnv http("http_proxy", "http://" + proxyAddress);
+    ScopedEnv httpUpper("HTTP_PROXY", "http://" + proxyAddress);
+    ScopedEnv all("ALL_PROXY", "http://" + proxyAddress);
+    ScopedEnv allLower("all_proxy", "http://" + proxyAddress);
+    ScopedEnv none("no_proxy", "");
+
+    struct Case
+    {
+        const char* what;
+        bool useProxy;
+        std::string bypass;
+        bool throughProxy;
+    };
+    const std::vector<Case> cases = {
+        {"no proxy asked for", false, "", false},
+        {"the request's proxy", true, "", true},
+        {"the request's proxy, this host bypassed", true, "127.0.0.1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t direct = server.RequestCount();
+        const std::size_t proxied = proxy.RequestCount();
+        ServerRequest request = RequestTo(server);
+        request.useProxy = c.useProxy;
+        request.proxy = proxyAddress;
+        request.proxyBypass = c.bypass;
+        std::string reply;
+        EXPECT_EQ(PostOnce("", "AB", reply, request), kHttpOk);
+        EXPECT_EQ(server.RequestCount() - direct, c.throughProxy ? 0u : 1u);
+        EXPECT_EQ(proxy.RequestCount() - proxied, c.throughProxy ? 1u : 0u);
+        if (c.throughProxy) {
+            EXPECT_EQ(proxy.Requests().back().target, server.Url() + "/scripts/casinoservercgi");
+        }
+    }
+}
+
+// ---- TLS ----
+
+TEST(HttpPostTls, CertificatesAreChecked)
+{
+    const TlsIdentity local = TlsIdentity::SelfSigned("IP:127.0.0.1,DNS:localhost");
+    const TlsIdentity elsewhere = TlsIdentity::SelfSigned("DNS:elsewhere.example");
+    const CertificateFile localFile(local);
+    const CertificateFile elsewhereFile(elsewhere);
+    struct Case
+    {
+        const char* what;
+        const TlsIdentity& served;
+        std::string trusted;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"its certificate trusted", local, localFile.path(), kHttpOk},
+        {"a self-signed certificate, not trusted", local, "", kHttpInvalidCertificate},
+        {"a trusted certificate for another name", elsewhere, elsewhereFile.path(),
+         kHttpInvalidCertificate},
+        {"a certificate file that is missing", local, localFile.path() + ".missing",
+         kHttpSecurityChannelError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestServer server(c.served);
+        server.Queue(Reply::Ok("secret"));
+        ServerRequest request = RequestTo(server);
+        request.trustedCertificates = c.trusted;
+        std::string reply;
+        EXPECT_EQ(PostOnce(BuildUploadHeaders("", 2), "AB", reply, request), c.result);
+        EXPECT_EQ(server.RequestCount(), c.result == kHttpOk ? 1u : 0u);
+        EXPECT_EQ(reply, c.result == kHttpOk ? "secret" : "");
+        if (c.result == kHttpOk) {
+            EXPECT_EQ(server.Requests()[0].body, "AB");
+        }
+    }
+}
+
+TEST(HttpPostTls, SecureRequestsUseTlsAndNeverRedirectToPlainHttp)
+{
+    const TlsIdentity identity = TlsIdentity::SelfSigned();
+    const CertificateFile trusted(identity);
+    TestServer tls(identity);
+    TestServer plain;
+    const std::string port = std::to_string(tls.port());
+
+    // Without a scheme, `secure` chooses HTTPS; with it, even "http://" becomes HTTPS.
+    for (const std::string& address : {"127.0.0.1:" + port, "http://127.0.0.1:" + port}) {
+        SCOPED_TRACE(address);
+        ServerRequest request = RequestTo(address);
+        request.secure = true;
+        request.trustedCertificates = trusted.path();
+        std::string reply;
+        EXPECT_EQ(PostOnce("", "AB", reply, request), kHttpOk);
+    }
+
+    const std::string toPlain = plain.Url() + "/scripts/casinoservercgi";
+    tls.Queue(Reply::Redirect(307, toPlain));
+    ServerRequest request = RequestTo(tls);
+    request.trustedCertificates = trusted.path();
+    std::string reply;
+    EXPECT_EQ(PostOnce("", "AB", reply, request), kHttpRedirectFailed);
+    EXPECT_EQ(plain.RequestCount(), 0u);
+
+    // Plain HTTP may follow a redirect, and the POST keeps its body.
+    TestServer first;
+    first.Queue(Reply::Redirect(302, toPlain));
+    plain.Queue(Reply::Ok("moved"));
+    EXPECT_EQ(PostOnce("", "AB", reply, RequestTo(first)), kHttpOk);
+    EXPECT_EQ(reply, "moved");
+    ASSERT_EQ(plain.RequestCount(), 1u);
+    EXPECT_EQ(plain.Requests()[0].method, "POST");
+    EXPECT_EQ(plain.Requests()[0].body, "AB");
+}
+
+// ---- The update list ----
+
+TEST(UpdateList, ReplyIsReadIntoEntriesStatusAndMessage)
+{
+    struct Case
+    {
+        const char* what;
+        Reply reply;
+        int result;
+        std::vector<std::string> entries;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"one entry",
+         Reply::Ok("status=0&messages=&a/b.txt,F=201201011200"),
+         0,
+         {"a/b.txt,F=201201011200"},
+         ""},
+        {"status that is no number",
+         Reply::Ok("status=abc&messages="),
+         -300,
+         {},
+         Sj("通信に失敗しました(-300)")},
+        {"the server's own message",
+         Reply::Ok("status=-5&messages=只今メンテナンス中です"),
+         -5,
+         {},
+         Sj("只今メンテナンス中です")},
+        {"no status line, UTF-8 names, line ends",
+         Reply::Ok("音楽/曲.mp3,F=201201011200&x/y.dat,T=201301011200\r\n"),
+         0,
+         {Sj("音楽/曲.mp3,F=201201011200"), "x/y.dat,T=201301011200"},
+         ""},
+        {"an HTTP error", Reply::Status(404, "status=0"), 404, {}, Sj("通信に失敗しました(404)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestServer server;
+        server.Queue(c.reply);
+        std::vector<std::string> entries{"stale"};
+        std::string message = "stale";
+        EXPECT_EQ(RequestUpdateList(kAppName, "", server.Url(), entries, message), c.result);
+        EXPECT_EQ(entries, c.entries);
+        EXPECT_EQ(message, c.message);
+        ASSERT_EQ(server.RequestCount(), 1u);
+        EXPECT_EQ(server.Requests()[0].body,
+                  "636F6D6D616E643D6765747570646174656C697374266170703D626C61636B6A61636B2666"
+                  "696C656E616D653D");
+    }
+}
+
+TEST(UpdateList, WorksOverTlsWithTheRequestsTrust)
+{
+    const TlsIdentity identity = TlsIdentity::SelfSigned();
+    const CertificateFile trusted(identity);
+    TestServer server(identity);
+    server.Queue(Reply::Ok("status=0&messages=&ramontica,F=202601021530"));
+    ServerRequest request = RequestTo(server);
+    request.trustedCertificates = trusted.path();
+    std::vector<std::string> entries;
+    std::string message;
+    EXPECT_EQ(RequestUpdateList(kAppName, "ramontica", request, entries, message), kHttpOk);
+    EXPECT_EQ(entries, std::vector<std::string>{"ramontica,F=202601021530"});
+    EXPECT_EQ(message, "");
+}
+
+} // namespace
