@@ -46,12 +46,11 @@ using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
 
 // ---- The address ----
 
-// The full address of the request as a parsed URL, or a result code. The server text names
-// its scheme, or takes https/http from `secure`; `secure` also turns "http://" into
-// "https://". A port in the server text wins over the request's port.
-int BuildUrl(const ServerRequest& request, Url& url, bool& https)
+// The address as a parsed URL, or a result code. The address names its scheme, or takes
+// https/http from the request's `secure`, which also turns "http://" into "https://". A port
+// in the address wins over the request's port.
+int BuildUrl(std::string address, const ServerRequest& request, Url& url, bool& https)
 {
-    std::string address = request.server + request.scriptPath;
     std::string rest;
     const std::size_t schemeEnd = address.find("://");
     const std::size_t firstSlash = address.find('/');
@@ -282,6 +281,99 @@ std::vector<std::string> SplitLines(std::string_view text)
     return lines;
 }
 
+// One exchange with address: a POST of *body with the header block, or a GET when body is
+// null. The reply collects what arrives, whatever the result.
+int Exchange(const ServerRequest& request, const std::string& address, std::string_view headers,
+             const std::string_view* body, std::string& reply)
+{
+    reply.clear();
+    InitCurlOnce();
+
+    Url url;
+    bool https = false;
+    if (const int result = BuildUrl(address, request, url, https); result != kHttpOk)
+        return result;
+    HeaderList headerList;
+    if (const int result = BuildHeaderList(headers, headerList); result != kHttpOk)
+        return result;
+    std::string trusted;
+    if (!request.trustedCertificates.empty()) {
+        try {
+            trusted = ReadWholeFile(request.trustedCertificates);
+        } catch (const FileError&) {
+        }
+        if (trusted.empty())
+            return kHttpSecurityChannelError;
+    }
+
+    Easy easy(curl_easy_init());
+    if (!easy)
+        return kHttpInternalError;
+    CURL* h = easy.get();
+    Transfer transfer;
+    transfer.reply = &reply;
+    transfer.maxReplyBytes = request.maxReplyBytes;
+    transfer.keepGoing = &request.keepGoing;
+
+    const long timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : 300;
+    bool ok = true;
+    auto set = [&](CURLoption option, auto value) {
+        ok = ok && curl_easy_setopt(h, option, value) == CURLE_OK;
+    };
+    set(CURLOPT_CURLU, url.get());
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    if (body) {
+        set(CURLOPT_POST, 1L);
+        set(CURLOPT_POSTFIELDS, body->data());
+        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+    }
+    set(CURLOPT_HTTPHEADER, headerList.get());
+    // Redirects keep the POST, and never leave HTTPS once it was used.
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, 5L);
+    set(CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
+    set(CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
+    // The environment's proxy variables never apply: an empty proxy means none.
+    set(CURLOPT_PROXY, request.useProxy ? request.proxy.c_str() : "");
+    if (request.useProxy)
+        set(CURLOPT_NOPROXY, request.proxyBypass.c_str());
+    set(CURLOPT_CONNECTTIMEOUT, timeout);
+    set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+    set(CURLOPT_LOW_SPEED_TIME, timeout);
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxReplyBytes));
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_blob blob{};
+    if (!trusted.empty()) {
+        blob.data = trusted.data();
+        blob.len = trusted.size();
+        blob.flags = CURL_BLOB_NOCOPY;
+        set(CURLOPT_CAINFO_BLOB, &blob);
+    }
+    set(CURLOPT_WRITEFUNCTION, &WriteReply);
+    set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
+    if (request.keepGoing) {
+        set(CURLOPT_NOPROGRESS, 0L);
+        set(CURLOPT_XFERINFOFUNCTION, &Progress);
+        set(CURLOPT_XFERINFODATA, static_cast<void*>(&transfer));
+    }
+    if (!ok)
+        return kHttpInternalError;
+
+    const CURLcode code = curl_easy_perform(h);
+    long responseCode = 0;
+    long redirects = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &responseCode);
+    curl_easy_getinfo(h, CURLINFO_REDIRECT_COUNT, &redirects);
+    if (code != CURLE_OK)
+        return ResultOfCurl(code, transfer, responseCode, redirects);
+    if (responseCode < 100 || responseCode > 999)
+        return kHttpStatusNotNumber;
+    return responseCode == 200 ? kHttpOk : static_cast<int>(responseCode);
+}
+
 } // namespace
 
 void InitServerRequest(ServerRequest& request)
@@ -333,90 +425,7 @@ std::string BuildUploadHeaders(std::string_view fileName, std::size_t bodyLength
 int PostOnce(std::string_view headers, std::string_view body, std::string& reply,
              const ServerRequest& request)
 {
-    reply.clear();
-    InitCurlOnce();
-
-    Url url;
-    bool https = false;
-    if (const int result = BuildUrl(request, url, https); result != kHttpOk)
-        return result;
-    HeaderList headerList;
-    if (const int result = BuildHeaderList(headers, headerList); result != kHttpOk)
-        return result;
-    std::string trusted;
-    if (!request.trustedCertificates.empty()) {
-        try {
-            trusted = ReadWholeFile(request.trustedCertificates);
-        } catch (const FileError&) {
-        }
-        if (trusted.empty())
-            return kHttpSecurityChannelError;
-    }
-
-    Easy easy(curl_easy_init());
-    if (!easy)
-        return kHttpInternalError;
-    CURL* h = easy.get();
-    Transfer transfer;
-    transfer.reply = &reply;
-    transfer.maxReplyBytes = request.maxReplyBytes;
-    transfer.keepGoing = &request.keepGoing;
-
-    const long timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : 300;
-    bool ok = true;
-    auto set = [&](CURLoption option, auto value) {
-        ok = ok && curl_easy_setopt(h, option, value) == CURLE_OK;
-    };
-    set(CURLOPT_CURLU, url.get());
-    set(CURLOPT_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_NOSIGNAL, 1L);
-    set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    set(CURLOPT_POST, 1L);
-    set(CURLOPT_POSTFIELDS, body.data());
-    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    set(CURLOPT_HTTPHEADER, headerList.get());
-    // Redirects keep the POST, and never leave HTTPS once it was used.
-    set(CURLOPT_FOLLOWLOCATION, 1L);
-    set(CURLOPT_MAXREDIRS, 5L);
-    set(CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
-    set(CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
-    // The environment's proxy variables never apply: an empty proxy means none.
-    set(CURLOPT_PROXY, request.useProxy ? request.proxy.c_str() : "");
-    if (request.useProxy)
-        set(CURLOPT_NOPROXY, request.proxyBypass.c_str());
-    set(CURLOPT_CONNECTTIMEOUT, timeout);
-    set(CURLOPT_LOW_SPEED_LIMIT, 1L);
-    set(CURLOPT_LOW_SPEED_TIME, timeout);
-    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxReplyBytes));
-    set(CURLOPT_SSL_VERIFYPEER, 1L);
-    set(CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_blob blob{};
-    if (!trusted.empty()) {
-        blob.data = trusted.data();
-        blob.len = trusted.size();
-        blob.flags = CURL_BLOB_NOCOPY;
-        set(CURLOPT_CAINFO_BLOB, &blob);
-    }
-    set(CURLOPT_WRITEFUNCTION, &WriteReply);
-    set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
-    if (request.keepGoing) {
-        set(CURLOPT_NOPROGRESS, 0L);
-        set(CURLOPT_XFERINFOFUNCTION, &Progress);
-        set(CURLOPT_XFERINFODATA, static_cast<void*>(&transfer));
-    }
-    if (!ok)
-        return kHttpInternalError;
-
-    const CURLcode code = curl_easy_perform(h);
-    long responseCode = 0;
-    long redirects = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &responseCode);
-    curl_easy_getinfo(h, CURLINFO_REDIRECT_COUNT, &redirects);
-    if (code != CURLE_OK)
-        return ResultOfCurl(code, transfer, responseCode, redirects);
-    if (responseCode < 100 || responseCode > 999)
-        return kHttpStatusNotNumber;
-    return responseCode == 200 ? kHttpOk : static_cast<int>(responseCode);
+    return Exchange(request, request.server + request.scriptPath, headers, &body, reply);
 }
 
 int PostToServer(std::string_view headers, std::string_view body, std::string& reply,
@@ -570,4 +579,18 @@ std::string UpdatePackageUrl(std::string_view server, std::string_view app,
 {
     return std::string(server) + "/update/" + std::string(app) + "/update.zip?" +
            std::string(timeText);
+}
+
+int DownloadToFile(std::string_view url, std::string_view path, const ServerRequest& options)
+{
+    std::string bytes;
+    const int result = Exchange(options, std::string(url), "", nullptr, bytes);
+    if (result != kHttpOk)
+        return result;
+    try {
+        WriteWholeFile(path, bytes);
+    } catch (const FileError&) {
+        return kHttpFileNotWritten;
+    }
+    return kHttpOk;
 }

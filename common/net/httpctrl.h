@@ -19,6 +19,7 @@
 // the numbers below for a step of the exchange that failed. They keep the numbers of the
 // Windows internet functions, which is what callers show in "通信に失敗しました(%d)".
 inline constexpr int kHttpOk = 0;
+inline constexpr int kHttpFileNotWritten = 29;           // a download could not be stored
 inline constexpr int kHttpStatusNotNumber = 999;         // the status could not be read
 inline constexpr int kHttpReplyTooLarge = 122;           // the reply passed maxReplyBytes
 inline constexpr int kHttpTimeout = 12002;               // no connection or no data in time
@@ -153,3 +154,10 @@ std::string UpdateFileUrl(std::string_view server, std::string_view app, std::st
 // "<server>/update/<app>/update.zip?<timeText>".
 std::string UpdatePackageUrl(std::string_view server, std::string_view app,
                              std::string_view timeText);
+
+// Fetches url (http or https) with a GET and stores the reply in the file at path (code page
+// 932), replacing it whole: on any failure the old file stays as it was. The proxy, the
+// trusted certificates, the time-out, keepGoing and maxReplyBytes of options apply (its
+// server and scriptPath do not); raise maxReplyBytes for large files. The result codes are
+// PostOnce's, and kHttpFileNotWritten.
+int DownloadToFile(std::string_view url, std::string_view path, const ServerRequest& options);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,24 +87,29 @@ private:
     std::optional<std::string> old_;
 };
 
-// A certificate written to a file below the temporary folder, removed afterwards.
-class CertificateFile
+// A file below the temporary folder with the given content, removed afterwards.
+class TemporaryFile
 {
 public:
-    explicit CertificateFile(const TlsIdentity& identity)
+    explicit TemporaryFile(std::string_view content)
     {
-        std::string name = (fs::temp_directory_path() / "corvella-cert-XXXXXX").string();
+        std::string name = (fs::temp_directory_path() / "corvella-net-XXXXXX").string();
         const int fd = ::mkstemp(name.data());
         ::close(fd);
         path_ = name;
-        std::ofstream(path_, std::ios::binary) << identity.certificatePem;
+        std::ofstream(path_, std::ios::binary) << content;
     }
-    ~CertificateFile() { fs::remove(path_); }
-    CertificateFile(const CertificateFile&) = delete;
-    CertificateFile& operator=(const CertificateFile&) = delete;
+    ~TemporaryFile() { fs::remove(path_); }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     // The path as the client takes it (code page 932; the temporary folder is ASCII).
     std::string path() const { return path_.string(); }
+    std::string content() const
+    {
+        std::ifstream in(path_, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 
 private:
     fs::path path_;
@@ -456,8 +462,8 @@ TEST(HttpPostTls, CertificatesAreChecked)
 {
     const TlsIdentity local = TlsIdentity::SelfSigned("IP:127.0.0.1,DNS:localhost");
     const TlsIdentity elsewhere = TlsIdentity::SelfSigned("DNS:elsewhere.example");
-    const CertificateFile localFile(local);
-    const CertificateFile elsewhereFile(elsewhere);
+    const TemporaryFile localFile(local.certificatePem);
+    const TemporaryFile elsewhereFile(elsewhere.certificatePem);
     struct Case
     {
         const char* what;
@@ -492,7 +498,7 @@ TEST(HttpPostTls, CertificatesAreChecked)
 TEST(HttpPostTls, SecureRequestsUseTlsAndNeverRedirectToPlainHttp)
 {
     const TlsIdentity identity = TlsIdentity::SelfSigned();
-    const CertificateFile trusted(identity);
+    const TemporaryFile trusted(identity.certificatePem);
     TestServer tls(identity);
     TestServer plain;
     const std::string port = std::to_string(tls.port());
@@ -580,7 +586,7 @@ TEST(UpdateList, ReplyIsReadIntoEntriesStatusAndMessage)
 TEST(UpdateList, WorksOverTlsWithTheRequestsTrust)
 {
     const TlsIdentity identity = TlsIdentity::SelfSigned();
-    const CertificateFile trusted(identity);
+    const TemporaryFile trusted(identity.certificatePem);
     TestServer server(identity);
     server.Queue(Reply::Ok("status=0&messages=&ramontica,F=202601021530"));
     ServerRequest request = RequestTo(server);
@@ -590,6 +596,52 @@ TEST(UpdateList, WorksOverTlsWithTheRequestsTrust)
     EXPECT_EQ(RequestUpdateList(kAppName, "ramontica", request, entries, message), kHttpOk);
     EXPECT_EQ(entries, std::vector<std::string>{"ramontica,F=202601021530"});
     EXPECT_EQ(message, "");
+}
+
+// ---- Downloads ----
+
+TEST(Download, StoresTheReplyOnlyWhenItArrivedWhole)
+{
+    const std::string content = std::string("ID3\0\x01mp3 bytes", 14);
+    struct Case
+    {
+        const char* what;
+        Reply reply;
+        int result;
+        std::string file;
+    };
+    const std::vector<Case> cases = {
+        {"a whole file", Reply::Ok(content), kHttpOk, content},
+        {"an empty file", Reply::Ok(""), kHttpOk, ""},
+        {"missing on the server", Reply::Status(404, "not found"), 404, "old"},
+        {"cut off", Reply::CutOff(content, 5), kHttpConnectionAborted, "old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TlsIdentity identity = TlsIdentity::SelfSigned();
+        const TemporaryFile trusted(identity.certificatePem);
+        for (const bool tls : {false, true}) {
+            SCOPED_TRACE(tls ? "https" : "http");
+            std::optional<TestServer> server;
+            if (tls)
+                server.emplace(identity);
+            else
+                server.emplace();
+            server->Queue(c.reply);
+            const TemporaryFile target("old"); // an existing file, to be replaced
+            ServerRequest options;
+            InitServerRequest(options);
+            options.trustedCertificates = tls ? trusted.path() : "";
+            const std::string url =
+                UpdateFileUrl(server->Url(), kAppName, Sj("音楽/a b.mp3"), "20260102030405006");
+            EXPECT_EQ(DownloadToFile(url, target.path(), options), c.result);
+            EXPECT_EQ(target.content(), c.file);
+            ASSERT_EQ(server->RequestCount(), 1u);
+            EXPECT_EQ(server->Requests()[0].method, "GET");
+            EXPECT_EQ(server->Requests()[0].target,
+                      "/update_files/blackjack/%e9%9f%b3%e6%a5%bd/a+b.mp3?20260102030405006");
+        }
+    }
 }
 
 } // namespace
