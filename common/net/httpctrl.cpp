@@ -343,6 +343,7 @@ int Exchange(const ServerRequest& request, const std::string& address, std::stri
     set(CURLOPT_LOW_SPEED_LIMIT, 1L);
     set(CURLOPT_LOW_SPEED_TIME, timeout);
     set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxReplyBytes));
+    set(CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     curl_blob blob{};
@@ -414,9 +415,15 @@ std::string BuildUploadHeaders(std::string_view fileName, std::size_t bodyLength
     buffer.AppendLine("Cache-Control: must-revalidate, post-check=0, pre-check=0");
     buffer.AppendLine("Cache-Control: private");
     buffer.AppendLine("Content-Type: " + MimeTypeOf(fileName));
-    if (!fileName.empty())
-        buffer.AppendLine("Content-Disposition: attachment; filename=" + ExtractNamePart(fileName) +
-                          ";");
+    if (!fileName.empty()) {
+        // A name may hold any byte but "/" here; a line end in it must not start a header.
+        std::string name = ExtractNamePart(fileName);
+        for (char& c : name) {
+            if (c == '\r' || c == '\n')
+                c = '_';
+        }
+        buffer.AppendLine("Content-Disposition: attachment; filename=" + name + ";");
+    }
     buffer.AppendLine("Content-Transfer-Encoding: binary");
     buffer.AppendLine("Content-Length: " + std::to_string(bodyLength));
     return buffer.Finish();

@@ -205,6 +205,11 @@ TEST(HttpCommandBodies, UploadHeaderBlockNamesTheFileWhenGiven)
               "Content-Transfer-Encoding: binary\r\n"
               "Content-Length: 1234\r\n");
 
+    // A line end in a file's name stays inside its header line.
+    EXPECT_NE(
+        BuildUploadHeaders("a\r\nX-Injected: 1.txt", 1).find("filename=a__X-Injected: 1.txt;\r\n"),
+        std::string::npos);
+
     const std::vector<std::pair<std::string, std::string>> types = {
         {"a.txt", "text/plain"},
         {"A.ZIP", "application/x-zip-compressed"},
