@@ -2,6 +2,7 @@
 
 #include "ledger/dialogs/TBonusConditionForm.h"
 #include "ledger/dialogs/TBonusMakeForm.h"
+#include "ledger/dialogs/TJyokenSerachForm.h"
 #include "ledger/dialogs/TListAddDlg.h"
 #include "ledger/dialogs/TPlayHistoryForm.h"
 #include "ledger/dialogs/TfrmDateSelect.h"
@@ -43,4 +44,12 @@ long long AskBonusProgress(QWidget* owner)
 {
     TBonusConditionForm dialog(owner);
     return dialog.exec() == QDialog::Accepted ? dialog.Wagered() : 0;
+}
+
+std::optional<std::string> AskSearchCondition(QWidget* owner)
+{
+    TJyokenSerachForm dialog(owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.SearchCondition();
 }

@@ -27,3 +27,8 @@ bool MakeBonus(QWidget* owner);
 
 // The amount newly wagered on the bonus, from the progress dialog; 0 when cancelled.
 long long AskBonusProgress(QWidget* owner);
+
+// The dialogs of the ledger's search page.
+
+// The search condition dialog: the condition text built, or nothing when cancelled.
+std::optional<std::string> AskSearchCondition(QWidget* owner);
