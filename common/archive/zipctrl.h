@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Password-protected ZIP archives of the main program: the update package is unpacked with
+// ExtractArchive. The encryption is the traditional PKWARE one, so archives made by Info-ZIP's
+// "zip -P" open here. An empty password reads only unencrypted entries.
+//
+// Paths are code page 932 text with "/" between folders; stored names are code page 932
+// bytes as well, without the UTF-8 flag, like those of the archivers on Windows (an entry that
+// carries the flag is read as UTF-8). A name of the file system that code page 932 lacks
+// travels in the reversible form of common/eucsjis.h and comes back unchanged. The process's
+// working folder is never changed.
+
+// Results. Where Info-ZIP's unzip or zip has an exit code for the same case, the number is
+// theirs, so a message that shows the number reads as it did with the archivers.
+inline constexpr int kArchiveOk = 0;
+inline constexpr int kArchiveDamaged = 2;        // an entry's data is damaged (CRC, stream)
+inline constexpr int kArchiveUnreadable = 9;     // no archive at the path, or not a ZIP archive
+inline constexpr int kArchiveTooLarge = 12;      // over one of the ArchiveLimits
+inline constexpr int kArchiveCannotWrite = 50;   // the destination or a file in it not written
+inline constexpr int kArchiveUnsupported = 81;   // compression or encryption method unknown
+inline constexpr int kArchiveWrongPassword = 82; // the password does not open an entry
+
+// What an unpacked archive may amount to. The defaults lie far above any real update package
+// and only stop an archive that would fill the disk.
+struct ArchiveLimits
+{
+    std::uint64_t maxEntryBytes = std::uint64_t{512} << 20; // one unpacked entry
+    std::uint64_t maxTotalBytes = std::uint64_t{2} << 30;   // all unpacked entries together
+    std::uint64_t maxEntries = 100000;                      // entries in the archive
+};
+
+// Unpacks every file entry directly into the destination folder (created when missing),
+// dropping the stored folder names, and replaces files of the same name; a later entry whose
+// name part repeats an earlier one's wins. Folder entries, links and entries whose name part
+// is empty, "." or ".." are skipped, so nothing lands outside the folder. Each file is written
+// to a temporary file beside it, checked against its CRC and then renamed over the target,
+// with the entry's last-write time; a failing entry leaves no file behind and the old file of
+// that name unchanged. The archive is checked against the limits before anything is written,
+// and the bytes actually unpacked are counted against them as well. Stops at the first
+// failing entry (the files before it stay) and returns its result.
+int ExtractArchive(std::string_view archivePath, std::string_view destinationFolder,
+                   std::string_view password, const ArchiveLimits& limits = {});
