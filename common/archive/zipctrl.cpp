@@ -12,9 +12,11 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -249,6 +251,231 @@ private:
     std::uint64_t& total_;
 };
 
+// ---- Packing ----
+
+struct FolderEntry
+{
+    std::string fsName;
+    bool isFolder;
+};
+
+// The entries of a folder that go into the archive, hidden ones included, in byte order so
+// that the same folder gives the same archive. A link counts as the file it names; links to
+// folders and anything that is neither file nor folder are left out.
+std::vector<FolderEntry> ReadPackableEntries(const std::string& fsFolder)
+{
+    std::vector<FolderEntry> entries;
+    DIR* dir = ::opendir(fsFolder.c_str());
+    if (!dir)
+        return entries;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string fs = fsFolder + name;
+        struct stat st;
+        if (::lstat(fs.c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode))
+            entries.push_back({name, true});
+        else if (::stat(fs.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            entries.push_back({name, false});
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.fsName < b.fsName; });
+    return entries;
+}
+
+class Packer
+{
+public:
+    Packer(zip_t* archive, std::string_view password, const struct stat* existingArchive)
+        : archive_(archive), password_(password), existingArchive_(existingArchive)
+    {}
+
+    // Adds the folder's entries under the stored prefix (code page 932, ending with "/").
+    bool AddFolder(const std::string& fsFolder, const std::string& prefix)
+    {
+        for (const FolderEntry& entry : ReadPackableEntries(fsFolder)) {
+            const std::string fs = fsFolder + entry.fsName;
+            const std::string name = prefix + Utf8ToShiftJisReversible(entry.fsName);
+            if (entry.isFolder) {
+                if (AddName(name + "/", nullptr) < 0)
+                    return false;
+                if (!AddFolder(fs + "/", name + "/"))
+                    return false;
+                continue;
+            }
+            if (IsExistingArchive(fs))
+                continue;
+            if (!AddFile(fs, name))
+                return false;
+        }
+        return true;
+    }
+
+    int Added() const { return added_; }
+    // Stored names that libzip has flagged as UTF-8 (see AddName).
+    const std::set<std::string>& FlaggedNames() const { return flagged_; }
+
+private:
+    bool IsExistingArchive(const std::string& fs) const
+    {
+        struct stat st;
+        return existingArchive_ && ::stat(fs.c_str(), &st) == 0 &&
+               st.st_dev == existingArchive_->st_dev && st.st_ino == existingArchive_->st_ino;
+    }
+
+    // Adds a file (with its source) or a folder entry (source null; the name ends with "/").
+    // Stored names are code page 932 bytes without the UTF-8 flag, as the archivers on
+    // Windows store them. libzip takes such bytes as code page 437, except that it refuses
+    // that for a name whose bytes happen to be valid UTF-8 as well; such a name is added as
+    // libzip guesses, which flags it UTF-8, and remembered so that the flag can be cleared in
+    // the finished archive.
+    zip_int64_t AddName(const std::string& name, zip_source_t* source)
+    {
+        const auto add = [&](zip_flags_t flags) {
+            return source ? zip_file_add(archive_, name.c_str(), source, flags)
+                          : zip_dir_add(archive_, name.c_str(), flags);
+        };
+        zip_int64_t index = add(ZIP_FL_ENC_CP437);
+        if (index < 0 && zip_error_code_zip(zip_get_error(archive_)) == ZIP_ER_INVAL) {
+            index = add(ZIP_FL_ENC_GUESS);
+            if (index >= 0)
+                flagged_.insert(name);
+        }
+        if (index >= 0)
+            ++added_;
+        return index;
+    }
+
+    bool AddFile(const std::string& fs, const std::string& name)
+    {
+        zip_source_t* source = zip_source_file(archive_, fs.c_str(), 0, -1);
+        if (!source)
+            return false;
+        const zip_int64_t index = AddName(name, source);
+        if (index < 0) {
+            zip_source_free(source);
+            return false;
+        }
+        if (password_.empty())
+            return true;
+        const std::string password(password_);
+        return zip_file_set_encryption(archive_, static_cast<zip_uint64_t>(index),
+                                       ZIP_EM_TRAD_PKWARE, password.c_str()) == 0;
+    }
+
+    zip_t* archive_;
+    std::string_view password_;
+    const struct stat* existingArchive_;
+    int added_ = 0;
+    std::set<std::string> flagged_;
+};
+
+std::uint32_t Get16(const unsigned char* p)
+{
+    return p[0] | (p[1] << 8);
+}
+
+std::uint32_t Get32(const unsigned char* p)
+{
+    return Get16(p) | (Get16(p + 2) << 16);
+}
+
+bool ReadAt(int fd, void* buffer, std::size_t size, off_t offset)
+{
+    return ::pread(fd, buffer, size, offset) == static_cast<ssize_t>(size);
+}
+
+// Clears the UTF-8 flag (bit 11 of the general-purpose flags) of the named entries, in their
+// central directory records and local headers. The archive is libzip's, without a comment;
+// one with a Zip64 directory (over 65535 entries or 4 GiB) is left as written.
+bool ClearUtf8Flags(const std::string& fsArchive, const std::set<std::string>& names)
+{
+    constexpr unsigned kUtf8Flag = 1u << 11;
+    const int fd = ::open(fsArchive.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const auto clearAt = [fd](off_t flagsOffset) {
+        unsigned char flags[2];
+        if (!ReadAt(fd, flags, 2, flagsOffset))
+            return false;
+        flags[1] = static_cast<unsigned char>(flags[1] & ~(kUtf8Flag >> 8));
+        return ::pwrite(fd, flags, 2, flagsOffset) == 2;
+    };
+    // The end record: entry count, directory size and offset.
+    struct stat st;
+    unsigned char end[22];
+    bool ok = ::fstat(fd, &st) == 0 && st.st_size >= 22 && ReadAt(fd, end, 22, st.st_size - 22) &&
+              Get32(end) == 0x06054b50;
+    const std::uint32_t count = ok ? Get16(end + 10) : 0;
+    const std::uint32_t size = ok ? Get32(end + 12) : 0;
+    const std::uint32_t offset = ok ? Get32(end + 16) : 0;
+    const bool zip64 = count == 0xFFFF || size == 0xFFFFFFFF || offset == 0xFFFFFFFF;
+    if (ok && !zip64) {
+        std::vector<unsigned char> directory(size);
+        ok = ReadAt(fd, directory.data(), size, offset);
+        for (std::size_t at = 0, n = 0; ok && n < count; ++n) {
+            const unsigned char* record = directory.data() + at;
+            if (at + 46 > size || Get32(record) != 0x02014b50) {
+                ok = false;
+                break;
+            }
+            const std::size_t nameLength = Get16(record + 28);
+            const std::size_t recordLength =
+                46 + nameLength + Get16(record + 30) + Get16(record + 32);
+            if (at + recordLength > size) {
+                ok = false;
+                break;
+            }
+            const std::string name(reinterpret_cast<const char*>(record + 46), nameLength);
+            if ((Get16(record + 8) & kUtf8Flag) && names.count(name))
+                ok = clearAt(static_cast<off_t>(offset + at + 8)) &&
+                     clearAt(static_cast<off_t>(Get32(record + 42) + 6));
+            at += recordLength;
+        }
+    }
+    if (ok && ::fsync(fd) != 0)
+        ok = false;
+    if (::close(fd) != 0)
+        ok = false;
+    return ok;
+}
+
+// A path for the new archive beside the target, hidden, of a name not in use.
+std::string WorkArchivePath(const std::string& fsArchive)
+{
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    const auto slash = fsArchive.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : fsArchive.substr(0, slash + 1);
+    std::string path;
+    struct stat st;
+    do {
+        path = folder + ".corvella-zip-";
+        for (int i = 0; i < 10; ++i)
+            path += kDigits[random() % 36];
+    } while (::lstat(path.c_str(), &st) == 0);
+    return path;
+}
+
+// The folder's own name as code page 932 text: the last part of the path as given, or of the
+// real path when the given one ends in "." or "..".
+std::string OwnName(std::string_view sourceFolder)
+{
+    std::string name = ExtractNamePart(RemoveBackslash(sourceFolder));
+    if (!name.empty() && name != "." && name != "..")
+        return name;
+    std::string own;
+    if (char* real = ::realpath(ToFs(sourceFolder).c_str(), nullptr)) {
+        own = Utf8ToShiftJisReversible(ExtractNamePart(real));
+        std::free(real);
+    }
+    return own;
+}
+
 } // namespace
 
 int ExtractArchive(std::string_view archivePath, std::string_view destinationFolder,
@@ -296,6 +523,46 @@ int ExtractArchive(std::string_view archivePath, std::string_view destinationFol
     for (const PlannedEntry& entry : plan) {
         if (const int result = writer.Write(entry); result != kArchiveOk)
             return result;
+    }
+    return kArchiveOk;
+}
+
+int CreateArchive(std::string_view sourceFolder, std::string_view archivePath,
+                  std::string_view password)
+{
+    if (!FolderExists(sourceFolder))
+        return kArchiveNoSourceFolder;
+    const std::string fsArchive = ToFs(archivePath);
+    struct stat existing;
+    const bool archiveExists = ::stat(fsArchive.c_str(), &existing) == 0;
+
+    // A new archive every time, never one added to: libzip writes it to a work file beside
+    // the target (through a temporary file of its own), which is renamed over the target once
+    // it is complete.
+    const std::string workPath = WorkArchivePath(fsArchive);
+    int error = 0;
+    ArchivePtr archive(zip_open(workPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+    if (!archive)
+        return kArchiveNotWritten;
+
+    Packer packer(archive.get(), password, archiveExists ? &existing : nullptr);
+    const std::string own = OwnName(sourceFolder);
+    const std::string prefix = own.empty() ? std::string() : own + "/";
+    if (!packer.AddFolder(ToFs(AddBackslash(sourceFolder)), prefix))
+        return kArchiveNotWritten;
+    if (packer.Added() == 0)
+        return kArchiveNothingToPack;
+
+    if (zip_close(archive.get()) != 0) {
+        const int code = zip_error_code_zip(zip_get_error(archive.get()));
+        return code == ZIP_ER_READ || code == ZIP_ER_OPEN ? kArchiveFileUnreadable
+                                                          : kArchiveNotWritten;
+    }
+    (void)archive.release(); // zip_close has freed it
+    if ((!packer.FlaggedNames().empty() && !ClearUtf8Flags(workPath, packer.FlaggedNames())) ||
+        ::rename(workPath.c_str(), fsArchive.c_str()) != 0) {
+        ::unlink(workPath.c_str());
+        return kArchiveNotWritten;
     }
     return kArchiveOk;
 }
