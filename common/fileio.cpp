@@ -314,6 +314,38 @@ std::string ReadWholeFile(std::string_view path)
     return bytes;
 }
 
+bool ReadRegularFile(std::string_view path, std::size_t maxBytes, std::string& bytes)
+{
+    bytes.clear();
+    // Not blocking on open: a pipe named by the path must not hang the caller before the
+    // check below refuses it.
+    const int fd = ::open(ToFs(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    char buffer[65536];
+    while (bytes.size() < maxBytes) {
+        const std::size_t want = std::min(sizeof buffer, maxBytes - bytes.size());
+        const ssize_t got = ::read(fd, buffer, want);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            bytes.clear();
+            return false;
+        }
+        if (got == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return true;
+}
+
 void WriteWholeFile(std::string_view path, std::string_view bytes)
 {
     std::string fs = ToFs(path);

@@ -2,6 +2,7 @@
 
 #include "common/datetime.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -38,6 +39,12 @@ struct FileError : std::runtime_error
 
 // The whole file; empty when it does not exist. Other errors raise FileError.
 std::string ReadWholeFile(std::string_view path);
+
+// At most maxBytes of a regular file (a link to one counts) into bytes: false when the path
+// names no regular file (nothing, a folder, a device, a pipe) or it cannot be read. Reading
+// stops at maxBytes, so asking for one byte more than a caller accepts tells it that a file
+// is too long without reading all of it.
+bool ReadRegularFile(std::string_view path, std::size_t maxBytes, std::string& bytes);
 
 // Creates or replaces the file with exactly these bytes. The bytes go to a temporary file in
 // the same folder, which is then renamed over the target, so the old content stays whole when

@@ -485,6 +485,33 @@ TEST_F(FileIoTest, FileSizeOfFirstMatch)
         EXPECT_EQ(FileSizeOf(c.path), c.size) << c.path;
 }
 
+// Only regular files are read, and never past the limit: a device that never ends, a pipe
+// that would block and a folder are refused, a link to a file is followed.
+TEST_F(FileIoTest, ReadRegularFileStopsAtTheLimitAndRefusesWhatIsNoFile)
+{
+    WriteBytes(tmp / "添付.bin", "123456");
+    fs::create_directory(tmp / "folder");
+    fs::create_symlink(tmp / "添付.bin", tmp / "link.bin");
+    ASSERT_EQ(::mkfifo((tmp / "pipe").c_str(), 0600), 0);
+    const struct
+    {
+        std::string path;
+        std::size_t limit;
+        bool read;
+        std::string bytes;
+    } cases[] = {
+        {P("添付.bin"), 100, true, "123456"}, {P("添付.bin"), 6, true, "123456"},
+        {P("添付.bin"), 4, true, "1234"},     {P("link.bin"), 100, true, "123456"},
+        {P("missing.bin"), 100, false, ""},   {P("folder"), 100, false, ""},
+        {P("pipe"), 100, false, ""},          {"/dev/zero", 100, false, ""},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = "old";
+        EXPECT_EQ(ReadRegularFile(c.path, c.limit, bytes), c.read) << c.path;
+        EXPECT_EQ(bytes, c.bytes) << c.path;
+    }
+}
+
 TEST_F(FileIoTest, TempFolderEndsWithSlash)
 {
     {
