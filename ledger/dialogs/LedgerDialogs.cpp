@@ -2,6 +2,7 @@
 
 #include "ledger/dialogs/TBonusConditionForm.h"
 #include "ledger/dialogs/TBonusMakeForm.h"
+#include "ledger/dialogs/TItemSelectForm.h"
 #include "ledger/dialogs/TJyokenSerachForm.h"
 #include "ledger/dialogs/TListAddDlg.h"
 #include "ledger/dialogs/TPlayHistoryForm.h"
@@ -52,4 +53,10 @@ std::optional<std::string> AskSearchCondition(QWidget* owner)
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.SearchCondition();
+}
+
+bool SelectDisplayItems(QWidget* owner)
+{
+    TItemSelectForm dialog(owner);
+    return dialog.exec() == QDialog::Accepted;
 }

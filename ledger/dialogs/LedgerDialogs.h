@@ -32,3 +32,6 @@ long long AskBonusProgress(QWidget* owner);
 
 // The search condition dialog: the condition text built, or nothing when cancelled.
 std::optional<std::string> AskSearchCondition(QWidget* owner);
+
+// The display item dialog; true after OK has written the display item file.
+bool SelectDisplayItems(QWidget* owner);
