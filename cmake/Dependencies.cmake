@@ -19,6 +19,8 @@ corvella_find_qt(Test qt6-base-dev)
 corvella_find_qt(Charts qt6-charts-dev)
 corvella_find_qt(Multimedia qt6-multimedia-dev)
 corvella_find_qt(Network qt6-base-dev)
+# The embedded web window (the community board, the maker's pages).
+corvella_find_qt(WebEngineWidgets qt6-webengine-dev)
 
 find_package(PkgConfig QUIET)
 if(NOT PkgConfig_FOUND)
