@@ -1,5 +1,7 @@
 #include "ledger/ui/TRecordBalanceForm.h"
 
+#include "ledger/ui/TRecordPreviewPage.h"
+
 #include "ledger/day_calculations.h"
 #include "ledger/dialogs/LedgerDialogs.h"
 #include "ledger/ledger_files.h"
@@ -227,10 +229,8 @@ void TRecordBalanceForm::BuildControls()
     PageControl1_ = new QTabWidget(this);
     PageControl1_->setObjectName(QStringLiteral("PageControl1"));
     PageControl1_->addTab(BuildReportPage(), QStringLiteral("収支日報"));
-    auto* preview = new QWidget(PageControl1_);
-    preview->setObjectName(QStringLiteral("TabSheet2"));
-    PageControl1_->addTab(preview, QStringLiteral("戦績プレビュー"));
-    PageControl1_->setTabEnabled(1, false);
+    preview_ = new TRecordPreviewPage(PageControl1_);
+    PageControl1_->addTab(preview_, QStringLiteral("戦績プレビュー"));
     layout->addWidget(PageControl1_);
 
     // Shown over the page while the index is rebuilt.
@@ -962,6 +962,7 @@ void TRecordBalanceForm::BtnSaveClick()
     ownReportName_ = name;
     FillBonusKinds();
     FillReportList();
+    preview_->RefillYears();
     MessageBoxCentered(this, SJIS("保存しました"), QMessageBox::Information, QMessageBox::Ok);
     saved_ = true;
 }
@@ -1037,6 +1038,7 @@ void TRecordBalanceForm::BtnRebuildIndexClick()
     SetBusy(false);
     FillBonusKinds();
     FillReportList();
+    preview_->RefillYears();
     if (!finished)
         return;
     std::string message = SJIS("検索INDEXの再生成が終了しました");

@@ -18,11 +18,12 @@ class QPlainTextEdit;
 class QPushButton;
 class QShowEvent;
 class QTabWidget;
+class TRecordPreviewPage;
 
 // The ledger window "収支日報". Its first page is the form of one day report: the user enters
 // the dates, money and game details of a casino visit, the page derives the play time, 収支,
 // 時給, average bet, payout and bonus progress, and saves, loads and deletes reports in the
-// ledger folder. The second page, the preview of saved reports, is shown but not yet in use.
+// ledger folder. The second page lists, charts and exports saved reports (TRecordPreviewPage).
 //
 // Handlers react to what the user does (clicks, Enter, choices), never to values the page
 // sets itself, so loading a report fires nothing.
@@ -98,6 +99,7 @@ private:
     void RemoveFromList(QListWidget* list, QLineEdit* field);
 
     QTabWidget* PageControl1_ = nullptr;
+    TRecordPreviewPage* preview_ = nullptr;
     std::array<QLineEdit*, kDayKeyCount> fields_{};
     QPlainTextEdit* notes_ = nullptr;
     QCheckBox* checkBonus_ = nullptr;

@@ -175,14 +175,14 @@ protected:
     std::unique_ptr<TRecordBalanceForm> form_;
 };
 
-TEST_F(RecordBalanceFormTest, OpensWithItsFoldersAndThePreviewTabSwitchedOff)
+TEST_F(RecordBalanceFormTest, OpensWithItsFoldersAndBothPages)
 {
     EXPECT_EQ(form_->size(), QSize(1000, 730));
     EXPECT_TRUE(fs::is_directory(Ledger() / "99_indexdata"));
     EXPECT_TRUE(fs::exists(Ledger() / "place.txt"));
     auto* pages = Find<QTabWidget>("PageControl1");
     EXPECT_EQ(pages->tabText(1), QStringLiteral("戦績プレビュー"));
-    EXPECT_FALSE(pages->isTabEnabled(1));
+    EXPECT_TRUE(pages->isTabEnabled(1));
     EXPECT_EQ(Find<QComboBox>("ComboReportList")->currentText(),
               QStringLiteral("選択してください"));
     EXPECT_FALSE(Find<QComboBox>("ComboBonusKind")->isEnabled());
