@@ -111,11 +111,10 @@ std::string FormatSearchPattern(const SearchPattern& pattern)
 void WriteSearchPattern(std::string_view patternName, const SearchPattern& pattern)
 {
     const std::string path = PatternFilePath(patternName);
-    if (!patternName.empty()) {
-        const std::string problem = NameListProblem(patternName);
-        if (!problem.empty())
-            throw LedgerFileError(path, problem);
-    }
+    // A pattern without a name would be the hidden file ".dat": refused like a bad name.
+    const std::string problem = NameListProblem(patternName);
+    if (!problem.empty())
+        throw LedgerFileError(path, problem);
     WriteWholeFile(path, FormatSearchPattern(pattern));
 }
 

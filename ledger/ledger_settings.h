@@ -40,8 +40,9 @@ std::string PatternFilePath(std::string_view patternName);
 // 24 lines "<control>=<HexEncode of its text>", each ending CR LF.
 std::string FormatSearchPattern(const SearchPattern& pattern);
 
-// Writes a pattern whole, replacing one of that name. A name holding a forbidden character
-// (\ / : * ? " < > | . , or a control character) raises LedgerFileError and writes nothing.
+// Writes a pattern whole, replacing one of that name. An empty name, or one holding a forbidden
+// character (\ / : * ? " < > | . , or a control character), raises LedgerFileError and writes
+// nothing.
 void WriteSearchPattern(std::string_view patternName, const SearchPattern& pattern);
 
 // Reads a pattern by control name. A missing file or control line, or a value that is no

@@ -1,5 +1,7 @@
 #include "ledger/search_condition.h"
 
+#include "ledger/record_display.h"
+
 #include "ledger/ledger_files.h"
 
 #include "common/conversion_error.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -186,13 +189,15 @@ CheckedValue CheckConditionValue(const SearchItem& item, std::string_view value)
         return checked;
     }
     case ValueForm::Time: {
-        const std::optional<DateTime> time = DateTimeOfText(trimmed);
-        if (!time || trimmed.find('/') != std::string::npos ||
-            std::count(trimmed.begin(), trimmed.end(), ':') != 1) {
+        // A play time is a duration: a visit of a day or more is "26:30".
+        const std::optional<long long> minutes = PlayTimeMinutes(trimmed);
+        if (!minutes) {
             checked.problem = ItemMessage(item, "」の条件値は時間（hh:mm）で入力してください");
             return checked;
         }
-        checked.value = FormatDateTime("hh:nn", *time);
+        char text[32];
+        std::snprintf(text, sizeof text, "%02lld:%02lld", *minutes / 60, *minutes % 60);
+        checked.value = text;
         return checked;
     }
     case ValueForm::Text:

@@ -67,15 +67,16 @@ TEST_F(LedgerSettings, SearchPatternIs24HexLines)
     EXPECT_NE(text.find("\r\nEdit5=\r\n"), std::string::npos);
     EXPECT_EQ(ReadSearchPattern(SJIS("本店だけ")).texts, pattern.texts);
 
-    // A pattern without a name is ".dat" and listed with an empty name.
-    WriteSearchPattern("", SearchPattern{});
+    // A pattern saved without a name by an older version is ".dat": still listed with an empty
+    // name and read, so that it can be loaded and deleted.
+    WriteWholeFile(PatternFilePath(""), FormatSearchPattern(SearchPattern{}));
     EXPECT_EQ(ListSearchPatterns(), (std::vector<std::string>{"", SJIS("本店だけ")}));
     EXPECT_EQ(ReadSearchPattern("").texts, SearchPattern{}.texts);
 }
 
 TEST_F(LedgerSettings, BadPatternNamesAndDamagedPatternsAreRefused)
 {
-    for (const char* bad : {"a,b", "a.b", "a/b", "a\"b", "a:b"})
+    for (const char* bad : {"", "a,b", "a.b", "a/b", "a\"b", "a:b"})
         EXPECT_THROW(WriteSearchPattern(bad, SearchPattern{}), LedgerFileError) << bad;
     EXPECT_EQ(ListSearchPatterns(), std::vector<std::string>{});
 

@@ -383,7 +383,7 @@ TEST_F(ConditionFormTest, ADamagedPatternIsNamedAndChangesNothing)
     WriteSearchPattern(S("手書き"), foreign);
     WriteWholeFile(PatternFilePath(S("壊れ")), "ComboBox1=ZZ\r\n");
     // A pattern stored without a name before names were required is still listed.
-    WriteSearchPattern("", SearchPattern{});
+    WriteWholeFile(PatternFilePath(""), FormatSearchPattern(SearchPattern{}));
 
     DialogScript script;
     TJyokenSerachForm dialog;
