@@ -359,9 +359,10 @@ void TCorvellaMain::CreatePanels(QWidget* table)
             &QPushButton::clicked, this, &TCorvellaMain::CountingSetBtnClick);
     connect(ViewPanel_->findChild<QPushButton*>(QStringLiteral("BtnSeeThroughBtn")),
             &QPushButton::clicked, this, &TCorvellaMain::BtnSeeThroughBtnClick);
+    connect(SettingPanel_->findChild<QPushButton*>(QStringLiteral("BtnInfo")),
+            &QPushButton::clicked, this, &TCorvellaMain::BtnInfoClick);
     // Windows that come with later features open from here once they exist.
-    for (const char* pending : {"BtnInfo", "BtnUpdateInfo"})
-        SettingPanel_->findChild<QPushButton*>(QLatin1String(pending))->setEnabled(false);
+    SettingPanel_->findChild<QPushButton*>(QStringLiteral("BtnUpdateInfo"))->setEnabled(false);
     connect(ViewPanel_->findChild<QPushButton*>(QStringLiteral("DormioBtn")), &QPushButton::clicked,
             this, &TCorvellaMain::DormioBtnClick);
 }

@@ -56,6 +56,7 @@ public:
     void BtnRecordDayIMGClick();
     void BtnSeeThroughBtnClick();
     void KeijibanIMGClick();
+    void BtnInfoClick();
 
     void ChipClick(int value);
     void BetsIMGClick();

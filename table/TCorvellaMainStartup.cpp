@@ -10,6 +10,8 @@
 #include "table/TRuleDlgForm.h"
 #include "table/TableLayout.h"
 
+#include "contact/TInformationForm.h"
+#include "contact/TWebBrowserForm.h"
 #include "counting/advisor/CountAdvisorWindow.h"
 #include "counting/display/CountingWindows.h"
 #include "counting/tool_window_flags.h"
@@ -163,6 +165,8 @@ void TCorvellaMain::closeEvent(QCloseEvent* event)
         ClearEngineState();
     }
     RequestMusicStop();
+    // The web window opened from here closes with the table.
+    CloseWebBrowser();
     event->accept();
 }
 
@@ -279,6 +283,22 @@ void TCorvellaMain::KeijibanIMGClick()
     MessageBoxCentered(
         this, SJIS("パスワードは") + "\r\n" + settings.boardPassword + "\r\n" + SJIS("です"),
         QMessageBox::Information, QMessageBox::Ok);
+    try {
+        ShowWebBrowser(this, SJIS("交流掲示板"), settings.boardAddress);
+    } catch (const std::exception& error) {
+        RecordErrorDetail(error.what());
+        MessageBoxCentered(
+            this, UnexpectedErrorMessage(SJIS("予期せぬエラーが発生しました エラーコード:-81\r\n")),
+            QMessageBox::Critical, QMessageBox::Ok);
+    }
+}
+
+void TCorvellaMain::BtnInfoClick()
+{
+    if (Engine.F_PLAYMODE == 1 || busy_)
+        return;
+    HidePanels();
+    ShowContactForm(this);
 }
 
 void TCorvellaMain::StrategyViewBtnClick()

@@ -2,6 +2,10 @@
 #include "table/SingleInstance.h"
 #include "table/TCorvellaMain.h"
 
+#include "contact/ErrorReportUpload.h"
+#include "contact/TWebBrowserForm.h"
+#include "engine/engine_state.h"
+
 #include "common/eucsjis.h"
 #include "common/ui/Dialogs.h"
 #include "common/ui/JapaneseQtTexts.h"
@@ -14,6 +18,7 @@
 
 int main(int argc, char* argv[])
 {
+    PrepareWebEngine();
     CorvellaApplication app(argc, argv);
     // Files and logs write numbers with a decimal point whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
@@ -28,6 +33,9 @@ int main(int argc, char* argv[])
                            QMessageBox::Ok, SJIS("二重起動"));
         return 0;
     }
+
+    // Error reports go to the maker's server when one is set; they stay on the machine otherwise.
+    const auto errorReports = InstallErrorReportSender(BasePath());
 
     TCorvellaMain mainWindow;
     instance.SetWindowToRaise(&mainWindow);

@@ -6,6 +6,7 @@
 #include "table/StartupFiles.h"
 #include "table/TRuleDlgForm.h"
 
+#include "contact/TWebBrowserForm.h"
 #include "counting/display/CountingWindows.h"
 #include "counting/see_through.h"
 #include "engine/engine_state.h"
@@ -32,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -729,6 +731,54 @@ TEST_F(MainWindowTest, LedgerButtonOpensTheLedgerWhereItsFolderCanBeWritten)
     EXPECT_EQ(
         QDir(ToQt(BasePath() + "balancesheet")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
         7);
+}
+
+// お問い合わせ opens the contact form between rounds; 掲示板 tells the board's password and
+// opens the board's address in the web window, which closes with the table.
+TEST_F(MainWindowTest, ContactAndBoardButtonsOpenTheirWindowsBetweenRounds)
+{
+    WriteWholeFile(BasePath() + "System/Settings.ini",
+                   "[Server]\r\nBoard=http://127.0.0.1:9/board/\r\nBoardPassword=abcdefghi\r\n");
+    Open();
+    QStringList modals;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&modals] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+            modals << modal->objectName();
+            modal->close();
+        }
+    });
+    closer.start(10);
+
+    auto* info = Find<QPushButton>("BtnInfo");
+    ASSERT_TRUE(info->isEnabled());
+    info->click();
+    EXPECT_EQ(modals, QStringList{QStringLiteral("TInformationForm")});
+
+    ASSERT_TRUE(Find<QWidget>("KeijibanIMG")->isEnabled());
+    window_->KeijibanIMGClick();
+    ASSERT_FALSE(script_.Messages().empty());
+    EXPECT_EQ(script_.Messages().back().text, QStringLiteral("パスワードは\nabcdefghi\nです"));
+    TWebBrowserForm* board = WebBrowserWindow();
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->isVisible());
+    EXPECT_EQ(board->windowTitle(), QStringLiteral("交流掲示板"));
+    EXPECT_EQ(board->Browser()->url(), QUrl(QStringLiteral("http://127.0.0.1:9/board/")));
+
+    // During a round neither opens.
+    const std::size_t shown = script_.Messages().size();
+    Bet(25);
+    StackShoe({"H10", "S10", "D6", "C8"});
+    window_->ActionDealIMGClick();
+    ASSERT_EQ(Engine.F_PLAYMODE, 1);
+    window_->BtnInfoClick();
+    window_->KeijibanIMGClick();
+    EXPECT_EQ(modals.size(), 1);
+    EXPECT_EQ(script_.Messages().size(), shown);
+    window_->ActionStandIMGClick();
+
+    window_->close();
+    EXPECT_EQ(WebBrowserWindow(), nullptr);
 }
 
 // ---- The counting and see-through windows beside the table ----
