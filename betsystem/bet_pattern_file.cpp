@@ -15,7 +15,7 @@ struct PatternCache
 
 PatternCache& Cache()
 {
-    static PatternCache cache;
+    thread_local PatternCache cache;
     return cache;
 }
 

@@ -4,7 +4,7 @@
 // kept: the values are exactly what IniReadText gives (each is read with IniReadText the
 // first time it is asked for), so a run of a million rounds reads the file a few dozen
 // times instead of millions. ForgetBetPatterns(), called by the simulator at the start of
-// every run, lets the next run see a file edited in between. Main thread only.
+// every run, lets the next run see a file edited in between. Kept per thread.
 
 #include <deque>
 #include <memory>

@@ -12,7 +12,7 @@ namespace {
 
 std::shared_ptr<IBetSystem>& Current()
 {
-    static std::shared_ptr<IBetSystem> current;
+    thread_local std::shared_ptr<IBetSystem> current;
     return current;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The automatic system of the current "Special" run: created once from the pattern file
-// before the first round, asked for each round's stake and told each round's result.
+// before the first round, asked for each round's stake and told each round's result. Each
+// thread has its own current system.
 
 #include "betsystem/bet_system.h"
 #include "betsystem/round_result_class.h"

@@ -21,7 +21,7 @@ struct ChartCache
 
 ChartCache& Cache()
 {
-    static ChartCache cache;
+    thread_local ChartCache cache;
     return cache;
 }
 
@@ -162,8 +162,8 @@ private:
 std::string LookupStrategyAction(int firstValue, int secondValue, int dealerUpValue,
                                  const std::string& strategyPath)
 {
-    const CountView counts{Engine.F_COUNT_MODE, Engine.F_COUNT_HILO, Engine.F_COUNT_KO,
-                           Engine.F_COUNT_HIOPT};
+    const EngineState& e = Engine;
+    const CountView counts{e.F_COUNT_MODE, e.F_COUNT_HILO, e.F_COUNT_KO, e.F_COUNT_HIOPT};
     return ChartFor(strategyPath).Lookup(firstValue, secondValue, dealerUpValue, counts);
 }
 
@@ -204,7 +204,7 @@ std::string FilterAction(const std::string& code, int* splitTarget)
     return FilterAction(code.substr(code.size() - 1), splitTarget);
 }
 
-int PlayAutoRound(const std::string& strategyPath, std::string& message)
+int PlayAutoRound(const std::string& strategyPath, std::string& message, bool recordText)
 {
     message.clear();
     EngineState& e = Engine;
@@ -227,7 +227,10 @@ int PlayAutoRound(const std::string& strategyPath, std::string& message)
         SettleBlackjack();
         RoundResult();
         CountCard(hole);
-        RoundRecord();
+        if (recordText)
+            RoundRecord();
+        else
+            RoundTotals();
         return 0;
     }
 
@@ -261,7 +264,11 @@ int PlayAutoRound(const std::string& strategyPath, std::string& message)
         if (round.Decide(code, splitTarget)) {
             DealerPlay();
             SettleRound();
-            RoundOutcome();
+            RoundResult();
+            if (recordText)
+                RoundRecord();
+            else
+                RoundTotals();
             return 0;
         }
         code = round.Lookup();

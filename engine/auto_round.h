@@ -8,7 +8,7 @@
 // The action code of a strategy chart for a hand (empty when the chart has no answer), by
 // the engine's counting system and counts. Charts are read once and kept until
 // ForgetStrategyCharts(), which every run calls at its start so that a chart saved between
-// two runs is seen by the next one.
+// two runs is seen by the next one. Each thread keeps its own.
 std::string LookupStrategyAction(int firstValue, int secondValue, int dealerUpValue,
                                  const std::string& strategyPath);
 void ForgetStrategyCharts();
@@ -20,5 +20,7 @@ void ForgetStrategyCharts();
 std::string FilterAction(const std::string& code, int* splitTarget = nullptr);
 
 // Plays one round with the stake already placed. 0: played; -5: the chart has no answer for
-// the opening hand (message says so; no money moved, the stake stays taken).
-int PlayAutoRound(const std::string& strategyPath, std::string& message);
+// the opening hand (message says so; no money moved, the stake stays taken). Without
+// recordText the round keeps the run totals and payout but writes no history or statistics
+// text (RoundTotals in place of RoundRecord); the play is the same.
+int PlayAutoRound(const std::string& strategyPath, std::string& message, bool recordText = true);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <unistd.h>
 
-EngineState Engine;
+thread_local EngineState Engine;
 
 namespace {
 

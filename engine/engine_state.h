@@ -1,7 +1,7 @@
 #pragma once
 
-// The one process-wide record of game data, shared by the engine, the table window and the
-// tool windows. Field names are the keys of the state dump.
+// The record of game data, shared by the engine, the table window and the tool windows.
+// Field names are the keys of the state dump.
 
 #include "engine/card.h"
 #include "engine/hand_slots.h"
@@ -140,8 +140,12 @@ struct EngineState
     MoneyText& SheetBet(int sheet);
 };
 
-// The record.
-extern EngineState Engine;
+// The record. There is one per thread: the main thread's is the program's (the table, the
+// tool windows, an automatic run), and a worker thread that plays rounds of its own (a
+// bankroll study's trials) plays them on its own record, which nothing else sees. The
+// engine's other kept state (the generator, the kept charts, the kept bet patterns and the
+// current bet system) is per thread in the same way.
+extern thread_local EngineState Engine;
 
 // The program folder as a code page 932 path text with a trailing "/": the folder of the
 // running program unless set (tests point it at a temporary installation folder). Its name

@@ -39,7 +39,7 @@ struct Xoshiro256
 
 Xoshiro256& Generator()
 {
-    static Xoshiro256 generator = [] {
+    thread_local Xoshiro256 generator = [] {
         Xoshiro256 g{};
         const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
         g.Seed(static_cast<std::uint64_t>(ticks) ^ std::random_device{}());

@@ -380,6 +380,15 @@ void RoundRecord()
     e.F_PAYOUT = payout;
 }
 
+void RoundTotals()
+{
+    EngineState& e = Engine;
+    e.F_TOTALIN += e.F_BETSTOTAL.Value();
+    e.F_TOTALOUT += e.F_REPAYMENT.Value();
+    // The payout as FormatRecordLine computes it for the statistics line.
+    e.F_PAYOUT = e.F_TOTALIN == 0 ? 0.0f : static_cast<float>(e.F_TOTALOUT / e.F_TOTALIN * 100);
+}
+
 void RoundOutcome()
 {
     RoundResult();

@@ -61,3 +61,6 @@ void SettleRound();
 void RoundResult();
 void RoundRecord();
 void RoundOutcome();
+// RoundRecord's run totals and payout without its history and statistics texts, for rounds
+// whose texts nobody reads (a bankroll study's trials): the same numbers, far less work.
+void RoundTotals();

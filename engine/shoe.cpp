@@ -146,15 +146,15 @@ ShoeTable ChooseShoeTable(RandomMode mode, int r, float payout)
 
 void BuildShoe()
 {
-    const int decks = std::clamp(Engine.F_DECK, 1, 8);
+    EngineState& e = Engine;
+    const int decks = std::clamp(e.F_DECK, 1, 8);
     const int n = decks * 52;
     const int r = RandomInt(30);
-    const ShoeTable table =
-        ChooseShoeTable(RandomModeFromLabel(Engine.F_RANDOMMODE), r, Engine.F_PAYOUT);
+    const ShoeTable table = ChooseShoeTable(RandomModeFromLabel(e.F_RANDOMMODE), r, e.F_PAYOUT);
     const std::array<Card, 416>& base = BaseOrder(table);
 
-    Engine.F_CARDTBL.AssignUnshuffled(base.data(), static_cast<size_t>(n));
-    Engine.F_CARDTBLIDX = 0;
+    e.F_CARDTBL.AssignUnshuffled(base.data(), static_cast<size_t>(n));
+    e.F_CARDTBLIDX = 0;
 }
 
 int ReshuffleThreshold(int decks)
@@ -165,13 +165,14 @@ int ReshuffleThreshold(int decks)
 
 bool NeedsReshuffle(std::vector<std::string>& messages)
 {
-    if (Engine.F_SHUFFLE == 0)
+    const EngineState& e = Engine;
+    if (e.F_SHUFFLE == 0)
         return true;
-    if (Engine.F_CARDTBLIDX <= ReshuffleThreshold(Engine.F_DECK))
+    if (e.F_CARDTBLIDX <= ReshuffleThreshold(e.F_DECK))
         return false;
-    if (Engine.F_DECK == 1)
+    if (e.F_DECK == 1)
         messages.push_back(SJIS("1デックの65%を消化した為カードシャッフルを行います"));
-    else if (Engine.F_DECK == 2)
+    else if (e.F_DECK == 2)
         messages.push_back(SJIS("2デック数の75%を消化した為カードシャッフルを行います"));
     else
         messages.push_back(SJIS("総デック数の80%を消化した為カードシャッフルを行います"));
@@ -180,21 +181,24 @@ bool NeedsReshuffle(std::vector<std::string>& messages)
 
 void ResetCounts()
 {
-    Engine.F_USE_COUNT = 0;
-    Engine.F_COUNT_HIOPTACECNT = 0;
-    Engine.F_COUNT_HIOPTACEAFTER = 0;
-    Engine.F_COUNT_HILO = 0.0f;
-    Engine.F_COUNT_KO = 0.0f;
-    Engine.F_COUNT_HIOPT = 0.0f;
+    EngineState& e = Engine;
+    e.F_USE_COUNT = 0;
+    e.F_COUNT_HIOPTACECNT = 0;
+    e.F_COUNT_HIOPTACEAFTER = 0;
+    e.F_COUNT_HILO = 0.0f;
+    e.F_COUNT_KO = 0.0f;
+    e.F_COUNT_HIOPT = 0.0f;
 }
 
 void CountCard(Card card)
 {
+    // One look-up of this thread's record for the many fields below.
+    EngineState& e = Engine;
     int v = CardValue(card);
     if (v == AceValue)
         v = 1;
-    Engine.F_USE_COUNT += 1;
-    const int remaining = std::clamp(Engine.F_DECK, 1, 8) * 52 - Engine.F_USE_COUNT;
+    e.F_USE_COUNT += 1;
+    const int remaining = std::clamp(e.F_DECK, 1, 8) * 52 - e.F_USE_COUNT;
     // Each tag is weighted by the decks remaining when the card is seen. The very last card
     // of a shoe leaves no deck to weigh against and adds nothing.
     // Single precision in this exact order: 52.0 / remaining in double rounds differently in
@@ -202,30 +206,30 @@ void CountCard(Card card)
     const float w = remaining > 0 ? 1.0f / (static_cast<float>(remaining) / 52.0f) : 0.0f;
 
     if (v == 1 || v == 10) {
-        Engine.F_COUNT_HILO -= w;
-        Engine.F_COUNT_KO -= w;
+        e.F_COUNT_HILO -= w;
+        e.F_COUNT_KO -= w;
     } else if (v >= 2 && v <= 6) {
-        Engine.F_COUNT_HILO += w;
-        Engine.F_COUNT_KO += w;
+        e.F_COUNT_HILO += w;
+        e.F_COUNT_KO += w;
     }
 
     if (v == 1)
-        Engine.F_COUNT_HIOPTACECNT += 1;
+        e.F_COUNT_HIOPTACECNT += 1;
     else if (v >= 3 && v <= 6)
-        Engine.F_COUNT_HIOPT += w;
+        e.F_COUNT_HIOPT += w;
     else if (v == 10)
-        Engine.F_COUNT_HIOPT -= w;
+        e.F_COUNT_HIOPT -= w;
 
-    Engine.F_COUNT_HIOPTACEAFTER =
-        RoundHalfAway(static_cast<double>(Engine.F_COUNT_HIOPT) +
-                      (Engine.F_USE_COUNT / 13.0 - Engine.F_COUNT_HIOPTACECNT));
+    e.F_COUNT_HIOPTACEAFTER = RoundHalfAway(static_cast<double>(e.F_COUNT_HIOPT) +
+                                            (e.F_USE_COUNT / 13.0 - e.F_COUNT_HIOPTACECNT));
 }
 
 Card TakeNextCard()
 {
-    if (Engine.F_CARDTBLIDX >= static_cast<int>(Engine.F_CARDTBL.size())) {
+    EngineState& e = Engine;
+    if (e.F_CARDTBLIDX >= static_cast<int>(e.F_CARDTBL.size())) {
         BuildShoe();
         ResetCounts();
     }
-    return Engine.F_CARDTBL[static_cast<size_t>(Engine.F_CARDTBLIDX++)];
+    return e.F_CARDTBL[static_cast<size_t>(e.F_CARDTBLIDX++)];
 }

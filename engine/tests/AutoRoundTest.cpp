@@ -292,3 +292,44 @@ TEST_F(AutoRoundTest, ManySeededRoundsKeepTheBooksBalanced)
     }
     EXPECT_EQ(Engine.F_PWIN + Engine.F_DWIN + Engine.F_TIE, 2000);
 }
+
+TEST_F(AutoRoundTest, RoundsWithoutTextPlayAndCountAsRoundsWithText)
+{
+    // The same seeded rounds with and without the texts: every number of the record agrees,
+    // and only the texts are missing.
+    const std::string chart = WriteChart({{HardUpTo8, "H"},
+                                          {Hard10, "D/H"},
+                                          {Hard11, "D/H"},
+                                          {PairOf8s, "P/H"},
+                                          {PairOfAces, "P/H"},
+                                          {Hard16, "R/H"}});
+    Engine.F_SURRENDER = 2;
+    Engine.F_RANDOMMODE = RandomModeLabel(RandomMode::Playtech); // shoes follow the payout
+    const EngineState start = Engine;
+    auto play = [&](bool recordText) {
+        Engine = start;
+        SeedRandom(11);
+        std::vector<std::string> messages;
+        for (int round = 0; round < 3000; ++round) {
+            if (Engine.F_CARDTBL.empty() || NeedsReshuffle(messages)) {
+                BuildShoe();
+                ResetCounts();
+            }
+            PlaceStake(10);
+            EXPECT_EQ(PlayAutoRound(chart, message_, recordText), 0);
+        }
+        return Engine;
+    };
+    const EngineState withText = play(true);
+    const EngineState withoutText = play(false);
+    EXPECT_FALSE(withText.F_ALLHISTORY.empty());
+    EXPECT_TRUE(withoutText.F_ALLHISTORY.empty());
+    EXPECT_TRUE(withoutText.F_HISTORY.empty());
+    EXPECT_EQ(withoutText.F_BALANCE.Text(), withText.F_BALANCE.Text());
+    EXPECT_EQ(withoutText.F_TOTALIN, withText.F_TOTALIN);
+    EXPECT_EQ(withoutText.F_TOTALOUT, withText.F_TOTALOUT);
+    EXPECT_EQ(withoutText.F_PAYOUT, withText.F_PAYOUT);
+    EXPECT_EQ(withoutText.F_PWIN, withText.F_PWIN);
+    EXPECT_EQ(withoutText.F_DWIN, withText.F_DWIN);
+    EXPECT_EQ(withoutText.F_CARDTBLIDX, withText.F_CARDTBLIDX);
+}

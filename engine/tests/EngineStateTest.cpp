@@ -1,6 +1,9 @@
 #include "EngineFixture.h"
 
+#include "engine/random.h"
+
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -55,4 +58,31 @@ TEST_F(EngineTest, ClearEmptiesEverything)
     EXPECT_FALSE(Engine.F_SPLIT_DAS_FLG);
     EXPECT_EQ(Engine.F_MAXIMUM, 0);
     EXPECT_TRUE(Engine.F_CARDTBL.empty());
+}
+
+TEST_F(EngineTest, EachThreadPlaysOnItsOwnRecordAndGenerator)
+{
+    Engine.F_DECK = 3;
+    Engine.F_BALANCE.SetText("777.00");
+    SeedRandom(5);
+    const int firstDraw = RandomInt(1000000);
+    SeedRandom(5);
+
+    int workerDeck = -1;
+    int workerDraw = -1;
+    std::thread worker([&] {
+        workerDeck = Engine.F_DECK; // a fresh record, not the main thread's
+        Engine.F_DECK = 8;
+        Engine.F_BALANCE.SetText("1.00");
+        SeedRandom(99);
+        workerDraw = RandomInt(1000000);
+    });
+    worker.join();
+
+    EXPECT_EQ(workerDeck, 0);
+    EXPECT_EQ(Engine.F_DECK, 3);
+    EXPECT_EQ(Engine.F_BALANCE.Text(), "777.00");
+    // The worker's seeding and drawing left the main thread's sequence where it was.
+    EXPECT_EQ(RandomInt(1000000), firstDraw);
+    EXPECT_NE(workerDraw, -1);
 }
