@@ -11,6 +11,7 @@
 #include "engine/engine_state.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -81,5 +82,26 @@ StakeResult CardPatternStake(int cardNumber, const std::string& fileName)
 int NextCardNumber(float initialStake)
 {
     const int field = static_cast<int>(ClassifyRoundResult(initialStake));
-    return IntFromText(GetField(Engine.F_AUTOSYSPARA, ",", field), -1);
+    // The fields of the last card line read, each taken from the line the first time it is
+    // asked for: a system that stays on one card reads its line once, not once per round.
+    struct LineFields
+    {
+        std::string line;
+        std::array<int, 9> fields{};
+        std::array<bool, 9> known{};
+    };
+    thread_local LineFields last;
+    const std::string& line = Engine.F_AUTOSYSPARA;
+    if (field < 0 || field >= static_cast<int>(last.fields.size()))
+        return IntFromText(GetField(line, ",", field), -1);
+    if (last.line != line) {
+        last.line = line;
+        last.known.fill(false);
+    }
+    const auto i = static_cast<std::size_t>(field);
+    if (!last.known[i]) {
+        last.fields[i] = IntFromText(GetField(line, ",", field), -1);
+        last.known[i] = true;
+    }
+    return last.fields[i];
 }

@@ -7,6 +7,7 @@
 #include "engine/money_text.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -20,6 +21,21 @@ float StakeValue(std::string_view digits)
     if (error == std::errc() && stop == end)
         return static_cast<float>(value);
     return static_cast<float>(TextToFloatDef(digits, 0.0L));
+}
+
+// "%.2f" of a stake: a whole number is written as its digits and ".00" (what "%.2f" gives
+// for it, at a fraction of the cost once per round); anything else goes through FormatMoney.
+std::string StakeText(float amount)
+{
+    if (amount >= 0.0f && amount < 1e15f && std::trunc(amount) == amount) {
+        char digits[24];
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, static_cast<long long>(amount)).ptr;
+        std::string text(digits, end);
+        text += ".00";
+        return text;
+    }
+    return FormatMoney(amount);
 }
 
 } // namespace
@@ -44,5 +60,5 @@ StakeResult PlaceCheckedStake(std::string_view stakeText, std::string earlierMes
         return {{}, std::move(earlierMessage)};
     Engine.F_BALANCE.Set(balance - amount);
     Engine.F_SHEET1BET.Set(amount);
-    return {FormatMoney(amount), {}};
+    return {StakeText(amount), {}};
 }
