@@ -1,10 +1,13 @@
 // Times a seeded run of a million rounds without the table (shipped multi-deck basic
 // strategy, flat bet system, a starting balance that lasts) and prints a signature of the
-// graph file it wrote: a change that alters the play changes the signature.
+// graph file it wrote: a change that alters the play changes the signature. Then the bankroll
+// study: one trial of a million rounds on one thread (the engine and the bet system alone,
+// no text), and a study of 1,000 trials of 10,000 rounds on every core.
 
 #include "engine/engine_state.h"
 #include "engine/random.h"
 #include "engine/rules.h"
+#include "simulator/bankroll_study.h"
 #include "simulator/run_simulation.h"
 
 #include "common/eucsjis.h"
@@ -77,8 +80,69 @@ void MillionRounds(benchmark::State& state)
     fs::remove_all(base);
 }
 
+StudyRequest ShippedStudy(int trials, int rounds, int jobs, const char* system)
+{
+    StudyRequest request;
+    request.strategyName = Utf8ToShiftJis("基本戦略マルチデッキ");
+    request.systemName = Utf8ToShiftJis(system);
+    request.trials = trials;
+    request.rounds = rounds;
+    request.jobs = jobs;
+    request.startingBalance = "1000000";
+    request.seed = 20261215;
+    return request;
+}
+
+void RunStudy(benchmark::State& state, const StudyRequest& request)
+{
+    const fs::path base = MakeInstallation();
+    SetBasePath(Utf8ToShiftJisReversible(base.string() + "/"));
+    RuleSettings rules = DefaultRules();
+    WriteRulesFile(rules);
+    StudyObserver quiet;
+    StudyOutcome outcome;
+    for (auto _ : state)
+        outcome = RunBankrollStudy(request, quiet);
+    long long rounds = 0;
+    for (const TrialResult& trial : outcome.trials)
+        rounds += trial.rounds;
+    state.counters["rounds"] = static_cast<double>(rounds);
+    state.counters["rounds_per_s"] = benchmark::Counter(
+        static_cast<double>(rounds), benchmark::Counter::kIsIterationInvariantRate);
+    const StudyFigures figures = ComputeStudyFigures(outcome.trials, outcome.startingBalance);
+    state.SetLabel("median final " +
+                   std::to_string(static_cast<long long>(figures.finalBalance[2])));
+    fs::remove_all(base);
+}
+
+// One trial of a million flat rounds on one thread: the engine and the bet system alone.
+void TrialRoundsOneCore(benchmark::State& state)
+{
+    RunStudy(state, ShippedStudy(1, 1000000, 1, "フラットベット"));
+}
+
+// The same with the Cocomo progression (an automatic system object per trial).
+void TrialRoundsOneCoreCocomo(benchmark::State& state)
+{
+    RunStudy(state, ShippedStudy(1, 1000000, 1, "ココモ法"));
+}
+
+// 1,000 trials of 10,000 rounds, flat, on every core.
+void Study1000x10000(benchmark::State& state)
+{
+    RunStudy(state, ShippedStudy(1000, 10000, static_cast<int>(state.range(0)), "フラットベット"));
+}
+
 } // namespace
 
 BENCHMARK(MillionRounds)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TrialRoundsOneCore)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TrialRoundsOneCoreCocomo)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Study1000x10000)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();
