@@ -1,5 +1,6 @@
 #include "simcli/CommandLine.h"
 
+#include "simulator/bankroll_study.h"
 #include "simulator/run_simulation.h"
 
 #include "common/textvalues.h"
@@ -24,6 +25,8 @@ const char* HelpText()
 {
     return "Usage: corvella-sim --strategy NAME --system NAME [--rounds N] [--seed S]\n"
            "                    [--balance B] [--base DIR] [--quiet]\n"
+           "       corvella-sim --strategy NAME --system NAME --trials N [--rounds R]\n"
+           "                    [--jobs J] [--seed S] [--balance B] [--base DIR] [--quiet]\n"
            "       corvella-sim --list\n"
            "       corvella-sim --help\n"
            "\n"
@@ -39,6 +42,14 @@ const char* HelpText()
            "                   balance of the rules; the rules file is not changed)\n"
            "  --base DIR       the installation folder (default: the folder of this program)\n"
            "  --quiet          no progress bar\n"
+           "  --trials N       a bankroll study instead of one run: N trials (1 to 1,000,000)\n"
+           "                   of at most R rounds each (--rounds, default 10,000), each from\n"
+           "                   the same starting balance with a fresh shoe and bet system,\n"
+           "                   ending early when a stake cannot be placed (bust). Prints the\n"
+           "                   bust rate, rounds to bust, final balances, the return with its\n"
+           "                   95 % interval and more. No play log or graph file is written.\n"
+           "  --jobs J         worker threads of a study (default: one per core); the same\n"
+           "                   seed gives the same figures whatever J is\n"
            "  --list           list the strategies and bet systems found, and exit\n"
            "  --help           show this help, and exit\n"
            "\n"
@@ -72,7 +83,7 @@ bool ParseCommandLine(int argc, char* argv[], CommandLine& options, std::string&
             continue;
         }
         if (arg != "--strategy" && arg != "--system" && arg != "--rounds" && arg != "--seed" &&
-            arg != "--base" && arg != "--balance") {
+            arg != "--base" && arg != "--balance" && arg != "--trials" && arg != "--jobs") {
             error = "unknown argument " + std::string(arg);
             return false;
         }
@@ -86,6 +97,7 @@ bool ParseCommandLine(int argc, char* argv[], CommandLine& options, std::string&
         } else if (arg == "--system") {
             options.system = value;
         } else if (arg == "--rounds") {
+            options.roundsGiven = true;
             if (!ParseNumber(value, options.rounds) || options.rounds < 1) {
                 error = "--rounds must be a whole number from 1 to 1,000,000, not \"" +
                         std::string(value) + "\"";
@@ -94,6 +106,19 @@ bool ParseCommandLine(int argc, char* argv[], CommandLine& options, std::string&
             if (options.rounds > MaxRoundsWithoutTable) {
                 error = "at most 1,000,000 rounds can be played in one run (処理のみでの自動実行は"
                         "1,000,000回までです)";
+                return false;
+            }
+        } else if (arg == "--trials") {
+            if (!ParseNumber(value, options.trials) || options.trials < 1 ||
+                options.trials > MaxStudyTrials) {
+                error = "--trials must be a whole number from 1 to 1,000,000, not \"" +
+                        std::string(value) + "\"";
+                return false;
+            }
+        } else if (arg == "--jobs") {
+            if (!ParseNumber(value, options.jobs) || options.jobs < 1 || options.jobs > 256) {
+                error = "--jobs must be a whole number from 1 to 256, not \"" + std::string(value) +
+                        "\"";
                 return false;
             }
         } else if (arg == "--balance") {
@@ -123,6 +148,12 @@ bool ParseCommandLine(int argc, char* argv[], CommandLine& options, std::string&
     }
     if (options.help || options.list)
         return true;
+    if (options.jobs > 0 && options.trials == 0) {
+        error = "--jobs is for a study (--trials)";
+        return false;
+    }
+    if (options.trials > 0 && !options.roundsGiven)
+        options.rounds = 10000;
     if (options.strategy.empty() || options.system.empty()) {
         error = "both --strategy and --system are needed";
         return false;

@@ -67,3 +67,43 @@ void ConsoleHost::EndProgress()
     std::fputc('\n', stderr);
     progressShown_ = false;
 }
+
+ConsoleStudyObserver::ConsoleStudyObserver(bool showProgress)
+    : showProgress_(showProgress && ::isatty(STDERR_FILENO) != 0),
+      start_(std::chrono::steady_clock::now())
+{}
+
+void ConsoleStudyObserver::Progress(int trialsDone, int trials, long long roundsPlayed)
+{
+    if (!showProgress_ || trials <= 0)
+        return;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const double rate = seconds > 0 ? roundsPlayed / seconds : 0.0;
+    const double trialRate = seconds > 0 ? trialsDone / seconds : 0.0;
+    const double left = trialRate > 0 ? (trials - trialsDone) / trialRate : 0.0;
+    constexpr int Width = 30;
+    const int filled = static_cast<int>(static_cast<long long>(trialsDone) * Width / trials);
+    char bar[Width + 1];
+    for (int i = 0; i < Width; ++i)
+        bar[i] = i < filled ? '#' : '.';
+    bar[Width] = '\0';
+    std::fprintf(stderr, "\r[%s] %3d%% %d/%d trials  %.0f rounds/s  %d:%02d left ", bar,
+                 static_cast<int>(static_cast<long long>(trialsDone) * 100 / trials), trialsDone,
+                 trials, rate, static_cast<int>(left) / 60, static_cast<int>(left) % 60);
+    std::fflush(stderr);
+    progressShown_ = true;
+}
+
+bool ConsoleStudyObserver::CancelRequested()
+{
+    return interrupted != 0;
+}
+
+void ConsoleStudyObserver::EndProgress()
+{
+    if (!progressShown_)
+        return;
+    std::fputc('\n', stderr);
+    progressShown_ = false;
+}

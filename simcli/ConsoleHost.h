@@ -1,5 +1,6 @@
 #pragma once
 
+#include "simulator/bankroll_study.h"
 #include "simulator/simulation_host.h"
 
 #include <chrono>
@@ -20,6 +21,24 @@ public:
 
     // SIGINT handler: asks the run to stop before its next round.
     static void OnInterrupt(int signal);
+
+private:
+    bool showProgress_;
+    bool progressShown_ = false;
+    std::chrono::steady_clock::time_point start_;
+};
+
+// The command line as the observer of a bankroll study: a progress bar of the trials with the
+// rounds per second and the time left on standard error when that is a terminal, and Ctrl+C
+// as the cancel button.
+class ConsoleStudyObserver : public StudyObserver
+{
+public:
+    explicit ConsoleStudyObserver(bool showProgress);
+
+    void Progress(int trialsDone, int trials, long long roundsPlayed) override;
+    bool CancelRequested() override;
+    void EndProgress();
 
 private:
     bool showProgress_;

@@ -1,6 +1,7 @@
 // corvella-sim: the automatic simulator on the command line, for large runs, scripts and
 // comparisons. It plays the same runs as the main window's "オート実行処理のみ" and leaves
-// the same play log and graph file in the installation folder.
+// the same play log and graph file in the installation folder. With --trials it runs a
+// bankroll study instead: many seeded trials on every core, and their figures.
 
 #include "simcli/CommandLine.h"
 #include "simcli/ConsoleHost.h"
@@ -8,6 +9,7 @@
 #include "engine/engine_state.h"
 #include "engine/random.h"
 #include "engine/rules.h"
+#include "simulator/bankroll_study.h"
 #include "simulator/run_simulation.h"
 
 #include "common/datetime.h"
@@ -15,8 +17,10 @@
 #include "common/fileio.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <random>
 #include <string>
 
 namespace {
@@ -78,6 +82,43 @@ std::string UniquePath(const std::string& stem, const std::string& ending)
     return path;
 }
 
+// A bankroll study: the figures as aligned Japanese labels on standard output.
+int Study(const CommandLine& options, const std::string& strategy, const std::string& system)
+{
+    StudyRequest request;
+    request.strategyName = strategy;
+    request.systemName = system;
+    request.trials = options.trials;
+    request.rounds = options.rounds;
+    request.jobs = options.jobs;
+    request.startingBalance = options.balance;
+    // Without --seed the study is seeded from the clock, and the seed is printed so that the
+    // study can be repeated.
+    request.seed = options.seeded
+                       ? options.seed
+                       : std::random_device{}() ^
+                             static_cast<std::uint64_t>(
+                                 std::chrono::steady_clock::now().time_since_epoch().count());
+    ConsoleStudyObserver observer(!options.quiet);
+    std::signal(SIGINT, ConsoleHost::OnInterrupt);
+    const StudyOutcome outcome = RunBankrollStudy(request, observer);
+    observer.EndProgress();
+    if (outcome.result == StudyResult::Failed) {
+        std::fprintf(stderr, "corvella-sim: ");
+        PrintLine(stderr, outcome.message);
+        return ExitRefused;
+    }
+    PrintLine(stdout, SJIS("ストラテジ：") + strategy + SJIS("  システム：") + system +
+                          SJIS("  シード：") + std::to_string(request.seed));
+    if (outcome.result == StudyResult::Cancelled)
+        PrintLine(stdout, SJIS("中断されました（終えた試行までの集計）"));
+    const StudyFigures figures = ComputeStudyFigures(outcome.trials, outcome.startingBalance);
+    for (const std::string& line :
+         StudyFigureLines(figures, outcome.startingBalance, outcome.roundsRequested))
+        PrintLine(stdout, line);
+    return outcome.result == StudyResult::Completed ? ExitOk : ExitFailed;
+}
+
 } // namespace
 
 static int Main(int argc, char* argv[])
@@ -112,6 +153,8 @@ static int Main(int argc, char* argv[])
     }
 
     PrepareRules();
+    if (options.trials > 0)
+        return Study(options, strategy, system);
     if (options.seeded)
         SeedRandom(options.seed);
 

@@ -243,3 +243,60 @@ TEST_F(CommandLineTest, AWriteFailureFailsTheRun)
     EXPECT_FALSE(result.out.contains(QStringLiteral("Graph file:")));
     EXPECT_TRUE(QDir(Path("Graph")).entryList(QDir::Files).isEmpty());
 }
+
+TEST_F(CommandLineTest, ABankrollStudyPrintsItsFiguresTheSameForAnyNumberOfThreads)
+{
+    const QStringList study =
+        Flat + QStringList{"--trials", "60", "--rounds", "300", "--seed", "9", "--quiet"};
+    const Result one = Run(study + QStringList{"--jobs", "1"});
+    const Result two = Run(study + QStringList{"--jobs", "2"});
+    ASSERT_EQ(one.exitCode, 0) << one.err.toStdString();
+    ASSERT_EQ(two.exitCode, 0) << two.err.toStdString();
+    EXPECT_EQ(one.out, two.out);
+
+    const QStringList lines = one.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 10) << one.out.toStdString();
+    EXPECT_EQ(
+        lines[0],
+        QStringLiteral("ストラテジ：基本戦略マルチデッキ  システム：フラットベット  シード：9"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("試行数"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("60 回（1試行 300 回まで、開始残高 5000）")));
+    // Flat stakes of a few units over 300 rounds never bust a balance of 5000.
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("0.0 % （95%区間 0.0 % ～ ")))
+        << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("破産なし")));
+    const char* labels[] = {"最終残高",
+                            "賭け金1あたりの収支",
+                            "1回あたりの収支",
+                            "1回あたりの標準偏差",
+                            "最大ドローダウン中央値",
+                            "勝ち越しで終えた割合"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(lines[4 + i].startsWith(QString::fromUtf8(labels[i])))
+            << lines[4 + i].toStdString();
+    // The labels are padded to one width: every value starts in one column of the terminal
+    // (a full-width character is two columns).
+    auto valueColumn = [](const QString& line) {
+        int column = 0;
+        int i = 0;
+        for (; i < line.size() && line[i] != QLatin1Char(' '); ++i)
+            column += line[i].unicode() >= 0x2000 ? 2 : 1;
+        for (; i < line.size() && line[i] == QLatin1Char(' '); ++i)
+            ++column;
+        return column;
+    };
+    for (int i = 2; i < lines.size(); ++i)
+        EXPECT_EQ(valueColumn(lines[i]), valueColumn(lines[1])) << lines[i].toStdString();
+    // No play log or graph file for a study.
+    EXPECT_TRUE(QDir(Path("log")).isEmpty());
+    EXPECT_TRUE(QDir(Path("Graph")).isEmpty());
+
+    const Result badJobs = Run(study + QStringList{"--jobs", "0"});
+    EXPECT_EQ(badJobs.exitCode, 2);
+    EXPECT_TRUE(badJobs.err.contains(QStringLiteral("--jobs must be")));
+    const Result jobsAlone = Run(Flat + QStringList{"--jobs", "2"});
+    EXPECT_EQ(jobsAlone.exitCode, 2);
+    const Result badTrials = Run(Flat + QStringList{"--trials", "x"});
+    EXPECT_EQ(badTrials.exitCode, 2);
+    EXPECT_TRUE(badTrials.err.contains(QStringLiteral("--trials must be")));
+}
