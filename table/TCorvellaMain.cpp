@@ -454,6 +454,9 @@ void TCorvellaMain::CreateAutoGroup(QWidget* parent)
     QPushButton* graph = button("BtnGraphView", "グラフ表示", QRect(408, 86, 96, 26));
     QPushButton* strategy = button("BtnStrategy", "基本戦略の追加", QRect(508, 86, 112, 26));
     QPushButton* system = button("BtnBetSysAdd", "ベットシステムの追加", QRect(624, 86, 160, 26));
+    // In the free corner right of the first two rows, so no other control moves.
+    QPushButton* study = button("BtnBankrollStudy", "資金\n分析", QRect(744, 22, 46, 56));
+    study->setToolTip(QStringLiteral("資金分析：多数の試行で破産率と収支の分布を調べます"));
 
     connect(withTable, &QPushButton::clicked, this, &TCorvellaMain::BtnAutoExecGUIClick);
     connect(alone, &QPushButton::clicked, this, &TCorvellaMain::BtnAutoExecClick);
@@ -463,6 +466,7 @@ void TCorvellaMain::CreateAutoGroup(QWidget* parent)
     connect(graph, &QPushButton::clicked, this, &TCorvellaMain::BtnGraphViewClick);
     connect(strategy, &QPushButton::clicked, this, &TCorvellaMain::BtnStrategyClick);
     connect(system, &QPushButton::clicked, this, &TCorvellaMain::BtnBetSysAddClick);
+    connect(study, &QPushButton::clicked, this, &TCorvellaMain::BtnBankrollStudyClick);
     connect(BtnAutoCancel_, &QPushButton::clicked, this, &TCorvellaMain::BtnAutoCancelClick);
 
     // The progress line of a run without the table.

@@ -18,6 +18,7 @@ class QMovie;
 class QPushButton;
 class QTimer;
 class SoundPlayers;
+class TBankrollStudyForm;
 
 // The main window: the blackjack table with its cards, chips, actions and banner, the top
 // bar, the two pop-up button panels, the status bar and the fold-out simulator group.
@@ -79,6 +80,8 @@ public:
     void BtnAutoExecStopSetClick();
     void BtnStrategyClick();
     void BtnBetSysAddClick();
+    // The bankroll study window, with the group's chart, system and the table's balance.
+    void BtnBankrollStudyClick();
     // Refills the strategy and bet-system lists from their folders.
     void ReloadSimulatorLists();
 
@@ -93,6 +96,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    TBankrollStudyForm* BankrollStudy_ = nullptr;
+
     // One action: its picture and its two labels, shown and hidden together.
     struct Action
     {

@@ -12,6 +12,7 @@
 #include "results/ui/TLogViewForm.h"
 #include "results/ui/TStopJyokenForm.h"
 #include "simulator/run_simulation.h"
+#include "simulator/ui/TBankrollStudyForm.h"
 #include "strategy/ui/StrategyWindows.h"
 
 #include "common/eucsjis.h"
@@ -268,6 +269,20 @@ void TCorvellaMain::BtnGraphViewClick()
     if (Engine.F_PLAYMODE == 1)
         return;
     OpenGraphWindow(this, std::string());
+}
+
+void TCorvellaMain::BtnBankrollStudyClick()
+{
+    if (Engine.F_PLAYMODE != 0)
+        return;
+    if (BankrollStudy_ == nullptr)
+        BankrollStudy_ = new TBankrollStudyForm(this);
+    if (!BankrollStudy_->IsRunning())
+        BankrollStudy_->Prepare(FromQt(StrategyCombo_->currentText()),
+                                FromQt(BetSysCombo_->currentText()), Engine.F_BALANCE.Text());
+    BankrollStudy_->show();
+    BankrollStudy_->raise();
+    BankrollStudy_->activateWindow();
 }
 
 void TCorvellaMain::BtnAutoExecStopSetClick()

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -277,4 +278,31 @@ TEST_F(AutoGroupTest, TheAdvisorAndTheTrainer)
     EXPECT_EQ(Engine.F_PLAYMODE, 0);
     EXPECT_EQ(Find<QLabel>("Label9")->text(), QStringLiteral("5000.00"));
     EXPECT_EQ(Engine.F_BALANCE.Text(), "5000");
+}
+
+// The bankroll study button sits in the group's free corner and opens the study window with
+// the group's chart and system and the table's balance.
+TEST_F(AutoGroupTest, TheBankrollStudyWindowOpensFromTheGroup)
+{
+    auto* group = Find<QWidget>("AutoGroup");
+    auto* button = Find<QPushButton>("BtnBankrollStudy");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(group->rect().contains(button->geometry()));
+    for (QWidget* other : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (other != button)
+            EXPECT_FALSE(other->geometry().intersects(button->geometry()))
+                << other->objectName().toStdString();
+
+    Choose("ココモ法", "基本戦略マルチデッキ", "100");
+    button->click();
+    auto* study = window_->findChild<QWidget*>(QStringLiteral("BankrollStudyForm"));
+    ASSERT_NE(study, nullptr);
+    EXPECT_TRUE(study->isVisible());
+    EXPECT_EQ(study->findChild<QComboBox*>(QStringLiteral("StudyBetSysCombo"))->currentText(),
+              QStringLiteral("ココモ法"));
+    EXPECT_EQ(study->findChild<QComboBox*>(QStringLiteral("StudyStrategyCombo"))->currentText(),
+              QStringLiteral("基本戦略マルチデッキ"));
+    EXPECT_EQ(study->findChild<QLineEdit*>(QStringLiteral("BalanceEdit"))->text(),
+              QStringLiteral("5000"));
+    study->close();
 }
