@@ -37,6 +37,7 @@ public:
         QString initialFile;
         QString defaultSuffix;
         bool existingFileOnly = false;
+        bool saveDialog = false; // a save dialog (its button saves; the caller asks to overwrite)
     };
 
     DialogScript();

@@ -56,7 +56,9 @@ std::pair<bool, std::string> RunFileDialog(QWidget* owner, DialogScript::FileDia
     if (DialogScript* script = DialogScript::Active())
         return script->AnswerFileDialog(std::move(shown));
     QFileDialog dialog(owner, shown.title);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setAcceptMode(shown.saveDialog ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (shown.saveDialog)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setFileMode(shown.existingFileOnly ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     // The filters show as the description alone ("JPG FILE(*.jpg)"), as the texts are meant.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -110,6 +112,17 @@ ChosenFile ChooseFile(QWidget* owner, std::string_view title, std::string_view p
     shown.title = ToQt(title);
     shown.nameFilters = FileDialogFilters(pattern);
     shown.defaultSuffix = ToQt(ExtUpper(pattern));
+    auto [chosen, path] = RunFileDialog(owner, std::move(shown));
+    return {chosen, chosen ? std::move(path) : std::string()};
+}
+
+ChosenFile ChooseSaveFile(QWidget* owner, std::string_view title, std::string_view pattern)
+{
+    DialogScript::FileDialog shown;
+    shown.title = ToQt(title);
+    shown.nameFilters = FileDialogFilters(pattern);
+    shown.defaultSuffix = ToQt(ExtUpper(pattern));
+    shown.saveDialog = true;
     auto [chosen, path] = RunFileDialog(owner, std::move(shown));
     return {chosen, chosen ? std::move(path) : std::string()};
 }

@@ -40,6 +40,10 @@ struct ChosenFile
 // is accepted (exports and screenshots write there), and an existing one without a question.
 ChosenFile ChooseFile(QWidget* owner, std::string_view title, std::string_view pattern);
 
+// The save-file dialog for an export: as ChooseFile, with a save button; an existing file is
+// taken without a question, which the caller asks when it matters.
+ChosenFile ChooseSaveFile(QWidget* owner, std::string_view title, std::string_view pattern);
+
 // The open-file dialog for an existing file, starting from the edit box's text and the initial
 // folder; title and pattern default to "入力ファイルを指定してください。" and "*.TXT". On
 // confirmation the chosen path goes into the edit box and the result is true.

@@ -463,7 +463,7 @@ void TRecordPreviewPage::BtnCsvExportClick()
         return;
     }
     const ChosenFile chosen =
-        ChooseFile(this, SJIS("CSVファイルの出力先を指定してください。"), "*.csv");
+        ChooseSaveFile(this, SJIS("CSVファイルの出力先を指定してください。"), "*.csv");
     if (!chosen.chosen || chosen.path.empty())
         return;
     if (FileExists(chosen.path) &&

@@ -181,6 +181,8 @@ TEST_F(RecordPreviewPageTest, ExportsTheListedRowsAsCsv)
     script_.QueueFileDialogAnswer(true, path);
     page_->BtnCsvExportClick();
     EXPECT_EQ(LastMessage(), QStringLiteral("保存しました"));
+    ASSERT_EQ(script_.FileDialogs().size(), 1u);
+    EXPECT_TRUE(script_.FileDialogs().back().saveDialog);
     EXPECT_EQ(ReadWholeFile(path), "\xEF\xBB\xBF"
                                    "日付,プレー場所,収支\r\n"
                                    "2009/01/01,本店,500\r\n"
