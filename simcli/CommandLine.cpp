@@ -26,7 +26,8 @@ const char* HelpText()
     return "Usage: corvella-sim --strategy NAME --system NAME [--rounds N] [--seed S]\n"
            "                    [--balance B] [--base DIR] [--quiet]\n"
            "       corvella-sim --strategy NAME --system NAME --trials N [--rounds R]\n"
-           "                    [--jobs J] [--seed S] [--balance B] [--base DIR] [--quiet]\n"
+           "                    [--jobs J] [--stop-conditions] [--seed S] [--balance B]\n"
+           "                    [--base DIR] [--quiet]\n"
            "       corvella-sim --list\n"
            "       corvella-sim --help\n"
            "\n"
@@ -50,6 +51,9 @@ const char* HelpText()
            "                   95 % interval and more. No play log or graph file is written.\n"
            "  --jobs J         worker threads of a study (default: one per core); the same\n"
            "                   seed gives the same figures whatever J is\n"
+           "  --stop-conditions\n"
+           "                   a study's trials end at the stop conditions set in the main\n"
+           "                   window (System/AutoStop.dat), as a run does\n"
            "  --list           list the strategies and bet systems found, and exit\n"
            "  --help           show this help, and exit\n"
            "\n"
@@ -80,6 +84,10 @@ bool ParseCommandLine(int argc, char* argv[], CommandLine& options, std::string&
         }
         if (arg == "--list") {
             options.list = true;
+            continue;
+        }
+        if (arg == "--stop-conditions") {
+            options.stopConditions = true;
             continue;
         }
         if (arg != "--strategy" && arg != "--system" && arg != "--rounds" && arg != "--seed" &&
@@ -148,8 +156,8 @@ bool ParseCommandLine(int argc, char* argv[], CommandLine& options, std::string&
     }
     if (options.help || options.list)
         return true;
-    if (options.jobs > 0 && options.trials == 0) {
-        error = "--jobs is for a study (--trials)";
+    if ((options.jobs > 0 || options.stopConditions) && options.trials == 0) {
+        error = "--jobs and --stop-conditions are for a study (--trials)";
         return false;
     }
     if (options.trials > 0 && !options.roundsGiven)

@@ -14,8 +14,9 @@ struct CommandLine
     std::string system;
     int rounds = 100;
     bool roundsGiven = false;
-    int trials = 0; // a bankroll study of this many trials; 0: one run
-    int jobs = 0;   // the study's worker threads; 0: one per core
+    int trials = 0;              // a bankroll study of this many trials; 0: one run
+    int jobs = 0;                // the study's worker threads; 0: one per core
+    bool stopConditions = false; // a study's trials end at the stop conditions
     bool seeded = false;
     std::uint64_t seed = 0;
     std::string base;    // installation folder with a trailing "/"; empty: the program's own

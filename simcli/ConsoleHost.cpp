@@ -4,6 +4,7 @@
 
 #include "common/eucsjis.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -68,8 +69,8 @@ void ConsoleHost::EndProgress()
     progressShown_ = false;
 }
 
-ConsoleStudyObserver::ConsoleStudyObserver(bool showProgress)
-    : showProgress_(showProgress && ::isatty(STDERR_FILENO) != 0),
+ConsoleStudyObserver::ConsoleStudyObserver(bool showProgress, int roundsPerTrial)
+    : showProgress_(showProgress && ::isatty(STDERR_FILENO) != 0), roundsPerTrial_(roundsPerTrial),
       start_(std::chrono::steady_clock::now())
 {}
 
@@ -80,17 +81,18 @@ void ConsoleStudyObserver::Progress(int trialsDone, int trials, long long rounds
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     const double rate = seconds > 0 ? roundsPlayed / seconds : 0.0;
-    const double trialRate = seconds > 0 ? trialsDone / seconds : 0.0;
-    const double left = trialRate > 0 ? (trials - trialsDone) / trialRate : 0.0;
+    const double done =
+        std::min<double>(trials, StudyProgressInTrials(trialsDone, roundsPlayed, roundsPerTrial_));
+    const double left = done > 0 ? seconds * (trials - done) / done : 0.0;
     constexpr int Width = 30;
-    const int filled = static_cast<int>(static_cast<long long>(trialsDone) * Width / trials);
+    const int filled = static_cast<int>(done * Width / trials);
     char bar[Width + 1];
     for (int i = 0; i < Width; ++i)
         bar[i] = i < filled ? '#' : '.';
     bar[Width] = '\0';
     std::fprintf(stderr, "\r[%s] %3d%% %d/%d trials  %.0f rounds/s  %d:%02d left ", bar,
-                 static_cast<int>(static_cast<long long>(trialsDone) * 100 / trials), trialsDone,
-                 trials, rate, static_cast<int>(left) / 60, static_cast<int>(left) % 60);
+                 static_cast<int>(done * 100 / trials), trialsDone, trials, rate,
+                 static_cast<int>(left) / 60, static_cast<int>(left) % 60);
     std::fflush(stderr);
     progressShown_ = true;
 }

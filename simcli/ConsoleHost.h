@@ -34,7 +34,7 @@ private:
 class ConsoleStudyObserver : public StudyObserver
 {
 public:
-    explicit ConsoleStudyObserver(bool showProgress);
+    ConsoleStudyObserver(bool showProgress, int roundsPerTrial);
 
     void Progress(int trialsDone, int trials, long long roundsPlayed) override;
     bool CancelRequested() override;
@@ -42,6 +42,7 @@ public:
 
 private:
     bool showProgress_;
+    int roundsPerTrial_;
     bool progressShown_ = false;
     std::chrono::steady_clock::time_point start_;
 };

@@ -92,6 +92,7 @@ int Study(const CommandLine& options, const std::string& strategy, const std::st
     request.rounds = options.rounds;
     request.jobs = options.jobs;
     request.startingBalance = options.balance;
+    request.useStopConditions = options.stopConditions;
     // Without --seed the study is seeded from the clock, and the seed is printed so that the
     // study can be repeated.
     request.seed = options.seeded
@@ -99,7 +100,7 @@ int Study(const CommandLine& options, const std::string& strategy, const std::st
                        : std::random_device{}() ^
                              static_cast<std::uint64_t>(
                                  std::chrono::steady_clock::now().time_since_epoch().count());
-    ConsoleStudyObserver observer(!options.quiet);
+    ConsoleStudyObserver observer(!options.quiet, options.rounds);
     std::signal(SIGINT, ConsoleHost::OnInterrupt);
     const StudyOutcome outcome = RunBankrollStudy(request, observer);
     observer.EndProgress();

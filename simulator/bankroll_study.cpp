@@ -371,6 +371,13 @@ std::string Percent(double share, int decimals = 1)
 
 } // namespace
 
+double StudyProgressInTrials(int trialsDone, long long roundsPlayed, int roundsPerTrial)
+{
+    const double byRounds =
+        roundsPerTrial > 0 ? static_cast<double>(roundsPlayed) / roundsPerTrial : 0.0;
+    return std::max(static_cast<double>(trialsDone), byRounds);
+}
+
 std::uint64_t TrialSeed(std::uint64_t studySeed, int trial)
 {
     // splitmix64 of the pair: neighbouring trials and neighbouring study seeds get unrelated

@@ -91,6 +91,11 @@ public:
     virtual bool CancelRequested() { return false; }
 };
 
+// How far a study has come, counted in trials: the trials finished, or the rounds played so
+// far over the rounds of a trial when that is more (long trials in play; trials that end
+// early make it an underestimate). Front ends take their bar and time left from it.
+double StudyProgressInTrials(int trialsDone, long long roundsPlayed, int roundsPerTrial);
+
 // Plays the study and returns its trials. The rules come from the rules file, the chart and
 // the system from their folders, as for an automatic run.
 StudyOutcome RunBankrollStudy(const StudyRequest& request, StudyObserver& observer);

@@ -294,8 +294,14 @@ TEST_F(CommandLineTest, ABankrollStudyPrintsItsFiguresTheSameForAnyNumberOfThrea
     const Result badJobs = Run(study + QStringList{"--jobs", "0"});
     EXPECT_EQ(badJobs.exitCode, 2);
     EXPECT_TRUE(badJobs.err.contains(QStringLiteral("--jobs must be")));
-    const Result jobsAlone = Run(Flat + QStringList{"--jobs", "2"});
-    EXPECT_EQ(jobsAlone.exitCode, 2);
+    for (const char* studyOnly : {"--jobs", "--stop-conditions"}) {
+        QStringList arguments = Flat + QStringList{studyOnly};
+        if (QLatin1String(studyOnly) == QLatin1String("--jobs"))
+            arguments << QStringLiteral("2");
+        const Result alone = Run(arguments);
+        EXPECT_EQ(alone.exitCode, 2) << studyOnly;
+        EXPECT_TRUE(alone.err.contains(QStringLiteral("are for a study"))) << studyOnly;
+    }
     const Result badTrials = Run(Flat + QStringList{"--trials", "x"});
     EXPECT_EQ(badTrials.exitCode, 2);
     EXPECT_TRUE(badTrials.err.contains(QStringLiteral("--trials must be")));

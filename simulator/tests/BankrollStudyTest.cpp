@@ -2,6 +2,7 @@
 
 #include "engine/random.h"
 #include "engine/rules.h"
+#include "results/auto_stop.h"
 #include "simulator/bankroll_study.h"
 #include "simulator/run_simulation.h"
 
@@ -86,9 +87,10 @@ protected:
     }
 
     StudyOutcome Study(const std::string& system, const std::string& balance, int trials,
-                       int rounds, int jobs = 2, std::uint64_t seed = 42)
+                       int rounds, int jobs = 2, std::uint64_t seed = 42, bool stops = false)
     {
         StudyRequest request;
+        request.useStopConditions = stops;
         request.strategyName = "Plain";
         request.systemName = system;
         request.startingBalance = balance;
@@ -171,6 +173,35 @@ TEST_F(BankrollStudyTest, EachTrialIsTheRunOfItsSeedRoundByRound)
     // The table's record was left alone.
     EXPECT_EQ(Engine.F_ExecNo, 0);
     EXPECT_EQ(Engine.F_BALANCE.Text(), "5000");
+}
+
+TEST_F(BankrollStudyTest, StopConditionsEndTrialsWhereTheRunEndsWhenAskedFor)
+{
+    // A profit or loss of 60 ends a run; the study follows the stop conditions only when
+    // asked to, and then each trial stops on the round its run stops.
+    SaveAutoStopLimits(60, 60);
+    const StudyOutcome ignoring = Study("Flat", "1000", 4, 300);
+    const StudyOutcome stopping = Study("Flat", "1000", 4, 300, 2, 42, true);
+    ASSERT_EQ(stopping.result, StudyResult::Completed) << ShiftJisToUtf8(stopping.message);
+    for (int i = 0; i < 4; ++i) {
+        const TrialResult& trial = stopping.trials[static_cast<size_t>(i)];
+        EXPECT_EQ(ignoring.trials[static_cast<size_t>(i)].rounds, 300);
+        SimulationHost host;
+        SimulationRequest request;
+        request.strategyName = "Plain";
+        request.systemName = "Flat";
+        request.roundsText = "300";
+        request.startingBalance = "1000";
+        request.graphPath = BasePath() + "Graph/stop_TmpGraph.txt";
+        request.logPath = BasePath() + "log/stopAutoExec.txt";
+        SeedRandom(TrialSeed(42, i));
+        const SimulationOutcome run = RunSimulation(request, host);
+        EXPECT_EQ(run.result, SimulationStopped) << i;
+        EXPECT_EQ(trial.end, TrialEnd::Stopped) << i;
+        EXPECT_EQ(trial.rounds, run.roundsPlayed) << i;
+        EXPECT_EQ(trial.finalBalance, std::stod(run.balance)) << i;
+        DeleteFileRetry(request.graphPath);
+    }
 }
 
 TEST_F(BankrollStudyTest, TheSameSeedGivesTheSameTrialsWhateverTheThreads)

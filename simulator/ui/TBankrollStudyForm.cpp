@@ -11,6 +11,7 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
@@ -132,6 +133,10 @@ TBankrollStudyForm::TBankrollStudyForm(QWidget* parent) : QWidget(parent, Qt::Wi
     grid->addWidget(RoundsEdit_, 1, 3);
     grid->addWidget(Caption("シード：", settings), 1, 4);
     grid->addWidget(SeedEdit_, 1, 5);
+    UseStopConditions_ =
+        new QCheckBox(QStringLiteral("強制停止条件に達した試行はそこで終える"), settings);
+    UseStopConditions_->setObjectName(QStringLiteral("UseStopConditions"));
+    grid->addWidget(UseStopConditions_, 2, 1, 1, 3);
 
     BtnStudyStart_ = new QPushButton(QStringLiteral("分析開始"), this);
     BtnStudyStart_->setObjectName(QStringLiteral("BtnStudyStart"));
@@ -207,9 +212,9 @@ void TBankrollStudyForm::Prepare(const std::string& strategy, const std::string&
 
 void TBankrollStudyForm::SetRunning(bool running)
 {
-    for (QWidget* input :
-         std::initializer_list<QWidget*>{StrategyCombo_, BetSysCombo_, TrialsEdit_, RoundsEdit_,
-                                         BalanceEdit_, SeedEdit_, BtnStudyStart_})
+    for (QWidget* input : std::initializer_list<QWidget*>{StrategyCombo_, BetSysCombo_, TrialsEdit_,
+                                                          RoundsEdit_, BalanceEdit_, SeedEdit_,
+                                                          UseStopConditions_, BtnStudyStart_})
         input->setEnabled(!running);
     BtnStudyCancel_->setEnabled(running);
 }
@@ -230,6 +235,7 @@ void TBankrollStudyForm::BtnStudyStartClick()
         return;
     }
     request.startingBalance = balance;
+    request.useStopConditions = UseStopConditions_->isChecked();
     bool seedIsNumber = false;
     request.seed = SeedEdit_->text().trimmed().toULongLong(&seedIsNumber);
     if (!seedIsNumber) {
@@ -244,6 +250,7 @@ void TBankrollStudyForm::BtnStudyStartClick()
     StudyProgress_->setValue(0);
     ProgressText_->setText(QStringLiteral("準備中…"));
     startedAt_ = QDateTime::currentMSecsSinceEpoch();
+    roundsPerTrial_ = request.rounds;
     auto observer = std::make_shared<QueuedObserver>(
         this, cancel_,
         [this](int done, int trials, long long rounds) { ShowProgress(done, trials, rounds); });
@@ -280,18 +287,22 @@ void TBankrollStudyForm::ShowProgress(int trialsDone, int trials, long long roun
 {
     if (worker_ == nullptr || (cancel_ && cancel_->load()))
         return;
+    const double done =
+        std::min<double>(trials, StudyProgressInTrials(trialsDone, roundsPlayed, roundsPerTrial_));
     StudyProgress_->setMaximum(trials);
-    StudyProgress_->setValue(trialsDone);
+    StudyProgress_->setValue(static_cast<int>(done));
     const double seconds = (QDateTime::currentMSecsSinceEpoch() - startedAt_) / 1000.0;
     const double rate = seconds > 0 ? roundsPlayed / seconds : 0;
-    const double trialRate = seconds > 0 ? trialsDone / seconds : 0;
-    const int left = trialRate > 0 ? static_cast<int>((trials - trialsDone) / trialRate) : 0;
-    ProgressText_->setText(QStringLiteral("%1 / %2 試行  毎秒 %3 回  残り %4:%5")
+    QString left = QStringLiteral("--:--");
+    if (done > 0) {
+        const int s = static_cast<int>(seconds * (trials - done) / done);
+        left = QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+    }
+    ProgressText_->setText(QStringLiteral("%1 / %2 試行  毎秒 %3 回  残り %4")
                                .arg(trialsDone)
                                .arg(trials)
                                .arg(QString::number(rate, 'f', 0))
-                               .arg(left / 60)
-                               .arg(left % 60, 2, 10, QLatin1Char('0')));
+                               .arg(left));
 }
 
 void TBankrollStudyForm::Finish(std::shared_ptr<StudyOutcome> outcome)

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QChartView;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -62,6 +63,7 @@ private:
     QSpinBox* RoundsEdit_ = nullptr;
     QLineEdit* BalanceEdit_ = nullptr;
     QLineEdit* SeedEdit_ = nullptr;
+    QCheckBox* UseStopConditions_ = nullptr;
     QPushButton* BtnStudyStart_ = nullptr;
     QPushButton* BtnStudyCancel_ = nullptr;
     QProgressBar* StudyProgress_ = nullptr;
@@ -74,5 +76,6 @@ private:
     QThread* worker_ = nullptr;
     std::shared_ptr<std::atomic<bool>> cancel_;
     std::int64_t startedAt_ = 0;
+    int roundsPerTrial_ = 0;
     StudyOutcome outcome_;
 };
