@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <exception>
 #include <string>
 
 class ImageButton;
@@ -55,6 +56,9 @@ public:
     void DormioBtnClick();
     void TrainingIMGClick();
     void BtnRecordDayIMGClick();
+    // An unexpected error in a handler of the top bar: its detail kept, the message with the
+    // handler's code (firstLine, code page 932) shown, and an error report made and sent.
+    void ReportUnexpectedError(const std::exception& error, const std::string& firstLine);
     void BtnSeeThroughBtnClick();
     void KeijibanIMGClick();
     void BtnInfoClick();

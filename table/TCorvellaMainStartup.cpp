@@ -286,10 +286,7 @@ void TCorvellaMain::KeijibanIMGClick()
     try {
         ShowWebBrowser(this, SJIS("交流掲示板"), settings.boardAddress);
     } catch (const std::exception& error) {
-        RecordErrorDetail(error.what());
-        MessageBoxCentered(
-            this, UnexpectedErrorMessage(SJIS("予期せぬエラーが発生しました エラーコード:-81\r\n")),
-            QMessageBox::Critical, QMessageBox::Ok);
+        ReportUnexpectedError(error, SJIS("予期せぬエラーが発生しました エラーコード:-81\r\n"));
     }
 }
 
@@ -382,10 +379,7 @@ void TCorvellaMain::TrainingIMGClick()
     try {
         ShowTraining(this);
     } catch (const std::exception& error) {
-        RecordErrorDetail(error.what());
-        MessageBoxCentered(
-            this, UnexpectedErrorMessage(SJIS("予期せぬエラーが発生しました エラーコード:-82\r\n")),
-            QMessageBox::Critical, QMessageBox::Ok);
+        ReportUnexpectedError(error, SJIS("予期せぬエラーが発生しました エラーコード:-82\r\n"));
     }
     Engine.GameSpeed = gameSpeed;
     RestartTableAfterRules();
@@ -405,7 +399,21 @@ void TCorvellaMain::BtnRecordDayIMGClick()
                            QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
-    ShowLedger(this);
+    try {
+        ShowLedger(this);
+    } catch (const std::exception& error) {
+        ReportUnexpectedError(error, SJIS("予期せぬエラーが発生しました エラーコード:-80\r\n"));
+    }
+}
+
+void TCorvellaMain::ReportUnexpectedError(const std::exception& error, const std::string& firstLine)
+{
+    // The message promises a report to the maker: the detail, the engine state and the report
+    // go out (or stay in Errlog/ when no server is set).
+    RecordErrorDetail(error.what());
+    MessageBoxCentered(this, UnexpectedErrorMessage(firstLine), QMessageBox::Critical,
+                       QMessageBox::Ok);
+    SendErrorReport({}, {});
 }
 
 void TCorvellaMain::CardShown()

@@ -40,6 +40,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -701,6 +702,25 @@ TEST_F(MainWindowTest, TopBarPicturesWithoutAWindowStayOff)
     for (const char* live : {"BtnRecordDayIMG", "KeijibanIMG", "TrainingIMG"})
         EXPECT_TRUE(Find<QWidget>(live)->isEnabled()) << live;
     EXPECT_FALSE(Find<QWidget>("PelloriaIMG")->isEnabled());
+}
+
+TEST_F(MainWindowTest, AnUnexpectedErrorOfATopBarWindowLeavesAReport)
+{
+    Open();
+    window_->ReportUnexpectedError(std::runtime_error("ledger broke"),
+                                   SJIS("予期せぬエラーが発生しました エラーコード:-80\r\n"));
+    ASSERT_FALSE(script_.Messages().empty());
+    EXPECT_TRUE(script_.Messages().back().text.startsWith(QStringLiteral(
+        "予期せぬエラーが発生しました エラーコード:-80\n不具合レポートを開発元へ送信します")));
+    // The message promises a report: the detail and the engine state are in Errlog/.
+    const QDir errlog(ToQt(BasePath() + "Errlog"));
+    const QStringList reports = errlog.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(reports.size(), 1);
+    const QDir report(errlog.filePath(reports.front()));
+    EXPECT_NE(
+        ReadWholeFile(FromQt(report.filePath(QStringLiteral("error.txt")))).find("ledger broke"),
+        std::string::npos);
+    EXPECT_TRUE(report.exists(reports.front() + QStringLiteral(".txt")));
 }
 
 TEST_F(MainWindowTest, LedgerButtonOpensTheLedgerWhereItsFolderCanBeWritten)
