@@ -1,0 +1,160 @@
+#include "common/net/file_update.h"
+
+#include "common/datetime.h"
+#include "common/eucsjis.h"
+#include "common/fileio.h"
+#include "common/net/update_list.h"
+#include "common/strctrl.h"
+#include "common/textvalues.h"
+
+#include <climits>
+#include <cstdio>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The code page 932 texts of the messages, converted once.
+const std::string& DownloadFailedText()
+{
+    static const std::string text =
+        Utf8ToShiftJis("アップデートファイルのダウンロードに失敗しました\\(%d) ファイル名: %s");
+    return text;
+}
+
+const std::string& HintText()
+{
+    static const std::string text = Utf8ToShiftJis(
+        "WinVista以降の方は右クリックの「管理者として実行」より再度起動してください。");
+    return text;
+}
+
+std::string CommunicationFailed(int code)
+{
+    static const std::string text = Utf8ToShiftJis("通信に失敗しました(%d)");
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, text.c_str(), code);
+    return buffer;
+}
+
+std::string DownloadFailed(const std::string& url)
+{
+    std::string text = DownloadFailedText();
+    const std::string code = std::to_string(kUpdateDownloadFailed);
+    text.replace(text.find("%d"), 2, code);
+    text.replace(text.find("%s"), 2, url);
+    return text + "\r\n" + HintText();
+}
+
+// The executable of this process, as a code page 932 path text.
+std::string OwnExecutable()
+{
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return {};
+    return Utf8ToShiftJisReversible(std::string_view(buffer, static_cast<std::size_t>(n)));
+}
+
+// Whether the two paths name the same existing file (a link to it counts as the file).
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa, sb;
+    return !a.empty() && !b.empty() && ::stat(ShiftJisToUtf8Reversible(a).c_str(), &sa) == 0 &&
+           ::stat(ShiftJisToUtf8Reversible(b).c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// The permission bits of an existing file, or -1.
+int ModeOf(const std::string& path)
+{
+    struct stat st;
+    if (::stat(ShiftJisToUtf8Reversible(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return static_cast<int>(st.st_mode & 07777);
+}
+
+void SetMode(const std::string& path, int mode)
+{
+    (void)::chmod(ShiftJisToUtf8Reversible(path).c_str(), static_cast<mode_t>(mode));
+}
+
+} // namespace
+
+int RunFileUpdate(const FileUpdateOptions& options, std::string& message, bool& updated)
+{
+    updated = false;
+    message.clear();
+    const auto report = [&](int position, int maximum) {
+        if (options.progress)
+            options.progress(position, maximum);
+    };
+    report(0, 0);
+    std::string base = options.baseFolder;
+    if (base.empty()) {
+        const std::string self = OwnExecutable();
+        base = self.empty() ? std::string("./") : ExtractDirPart(self);
+    }
+    base = AddBackslash(base);
+    const std::string running =
+        options.runningProgram.empty() ? OwnExecutable() : options.runningProgram;
+    const std::string runTime = FormatDateTime("yyyymmddhhnnsszzz", Now());
+
+    std::vector<std::string> lines;
+    const int listed =
+        RequestUpdateList(options.app, options.fileName, options.server, lines, message);
+    if (listed != kHttpOk)
+        return listed;
+    std::vector<UpdateEntry> entries;
+    std::string refused;
+    if (!CheckUpdateList(lines, base, entries, refused)) {
+        message = CommunicationFailed(kUpdateListInvalid);
+        return kUpdateListInvalid;
+    }
+
+    const int count = static_cast<int>(entries.size());
+    report(0, count);
+    // Downloads may be large; the reply limit of commands does not apply to them.
+    ServerRequest download = options.server;
+    download.maxReplyBytes = static_cast<std::size_t>(1) << 31;
+    int result = 0;
+    for (int i = 0; i < count; ++i) {
+        const UpdateEntry& entry = entries[static_cast<std::size_t>(i)];
+        const std::string local = LocalFileOf(entry, base);
+        const bool exists = FileExists(local);
+        // The running program cannot be replaced while it runs; the other program of the
+        // installation updates it.
+        if (exists && SameFile(local, running))
+            continue;
+        const bool due =
+            !exists || FormatDateTime("yyyymmddhhnn", GetFileDateTime(local)) != entry.timestamp;
+        if (!due && !options.force) {
+            if (i % 50 == 0)
+                report(i, count);
+            continue;
+        }
+        const std::string url =
+            UpdateFileUrl(options.server.server, options.app, entry.path, runTime);
+        const int oldMode = ModeOf(local);
+        // The replacement takes over the old file's bits; set-ID bits never pass to it.
+        if (oldMode >= 0 && (oldMode & (S_ISUID | S_ISGID)) != 0)
+            SetMode(local, oldMode & 0777);
+        if (EnsureParentFolder(local) != kFileOk ||
+            DownloadToFile(url, local, download) != kHttpOk) {
+            result = kUpdateDownloadFailed;
+            message = DownloadFailed(url);
+            break;
+        }
+        if (oldMode < 0 && IsProgramFileName(local))
+            SetMode(local, 0755);
+        DateTime stamp;
+        if (TryTimestampToDateTime(entry.timestamp + "10", stamp))
+            (void)SetFileDateTime(local, stamp);
+        updated = true;
+        report(i + 1, count);
+    }
+    report(count, count);
+    return result;
+}
