@@ -188,6 +188,11 @@ int DeleteFileRetryFs(const std::string& fs)
 }
 
 // One copy: content, permission bits and last-write time. A partial destination is removed.
+std::string TemporaryName(const std::string& fsFolder);
+
+// Copies into a temporary file beside the destination and renames it over the destination,
+// so the destination stays as it was until the whole copy is in place. The copy takes the
+// source's permission bits (never its set-ID bits) and last-write time.
 bool CopyOnce(const std::string& fsSource, const std::string& fsDestination)
 {
     const int in = ::open(fsSource.c_str(), O_RDONLY | O_CLOEXEC);
@@ -198,8 +203,14 @@ bool CopyOnce(const std::string& fsSource, const std::string& fsDestination)
         ::close(in);
         return false;
     }
-    const int out =
-        ::open(fsDestination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
+    std::string temporary;
+    int out = -1;
+    for (int attempt = 0; out < 0 && attempt < 100; ++attempt) {
+        temporary = TemporaryName(FsDirPart(fsDestination));
+        out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (out < 0 && errno != EEXIST)
+            break;
+    }
     if (out < 0) {
         ::close(in);
         return false;
@@ -221,13 +232,15 @@ bool CopyOnce(const std::string& fsSource, const std::string& fsDestination)
     }
     if (ok) {
         const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
-        ok = ::fchmod(out, st.st_mode & 07777) == 0 && ::futimens(out, times) == 0;
+        ok = ::fchmod(out, st.st_mode & 0777) == 0 && ::futimens(out, times) == 0;
     }
     ::close(in);
     if (::close(out) != 0)
         ok = false;
+    if (ok && ::rename(temporary.c_str(), fsDestination.c_str()) != 0)
+        ok = false;
     if (!ok)
-        ::unlink(fsDestination.c_str());
+        ::unlink(temporary.c_str());
     return ok;
 }
 
@@ -484,16 +497,11 @@ bool CopyFileRetry(std::string_view source, std::string_view destination)
     const std::string fsSource = ToFs(source);
     const std::string fsDestination = ToFs(destination);
     struct stat sourceStat, st;
-    if (!Stat(fsSource, sourceStat)) {
-        if (LStat(fsDestination, st))
-            DeleteFileRetryFs(fsDestination);
+    if (!Stat(fsSource, sourceStat))
         return false;
-    }
-    // Copying a file onto itself would delete it first; it fails instead.
+    // Copying a file onto itself is refused rather than done through a temporary copy.
     if (Stat(fsDestination, st) && st.st_dev == sourceStat.st_dev && st.st_ino == sourceStat.st_ino)
         return false;
-    if (LStat(fsDestination, st))
-        DeleteFileRetryFs(fsDestination);
     constexpr int kAttempts = 10;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         if (CopyOnce(fsSource, fsDestination))

@@ -80,9 +80,12 @@ int DeleteFileRetry(std::string_view path);
 // alone) is deleted; the result is that of the last deletion, 0 when nothing matched.
 int DeleteMatching(std::string_view pathOrPattern);
 
-// Copies a file, replacing the destination (deleted first, read-only or not); the copy keeps
-// the source's permission bits and last-write time. Up to 10 attempts, 300 ms apart while
-// messages are processed. False for a missing source or when every attempt failed.
+// Copies a file, replacing the destination (read-only or not, a link itself rather than the
+// file it names); the copy keeps the source's permission bits, less set-ID bits, and its
+// last-write time. The copy goes to a temporary file beside the destination, renamed over it
+// once complete, so a failed copy leaves the destination as it was. Up to 10 attempts, 300
+// ms apart while messages are processed. False for a missing source or when every attempt
+// failed.
 bool CopyFileRetry(std::string_view source, std::string_view destination);
 
 // CopyFileRetry as a result code: 0 or -5.

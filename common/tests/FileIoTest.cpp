@@ -272,11 +272,31 @@ TEST_F(FileIoTest, CopyReplacesReadOnlyDestinationAndKeepsTimeAndAttributes)
     EXPECT_TRUE(IsReadOnly(tmp / "先.txt"));
     EXPECT_EQ(GetFileDateTime(P("先.txt")), stamp);
 
+    // A failed copy leaves the destination as it was.
     EXPECT_FALSE(CopyFileRetry(P("missing.txt"), P("先.txt")));
-    EXPECT_FALSE(fs::exists(tmp / "先.txt")) << "the destination is deleted before the source "
-                                                "is looked at";
+    EXPECT_EQ(ReadBytes(tmp / "先.txt"), "source bytes");
     EXPECT_FALSE(CopyFileRetry(P("元.txt"), P("元.txt")));
     EXPECT_EQ(ReadBytes(tmp / "元.txt"), "source bytes");
+}
+
+TEST_F(FileIoTest, CopyFileRetryKeepsTheDestinationUntilTheCopySucceedsAndDropsSetIdBits)
+{
+    WriteBytes(tmp / "先", "old destination");
+    fs::create_directory(tmp / "a folder");
+    SetMessagePump([] {});
+    EXPECT_FALSE(CopyFileRetry(P("a folder"), P("先")));
+    SetMessagePump({});
+    EXPECT_EQ(ReadBytes(tmp / "先"), "old destination");
+
+    WriteBytes(tmp / "program", "program bytes");
+    ASSERT_EQ(::chmod((tmp / "program").c_str(), 04755), 0);
+    ASSERT_TRUE(CopyFileRetry(P("program"), P("先")));
+    EXPECT_EQ(ReadBytes(tmp / "先"), "program bytes");
+    struct stat st;
+    ASSERT_EQ(::stat((tmp / "先").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    // Nothing but the two files and the folder: no temporary copy stays behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 3);
 }
 
 TEST_F(FileIoTest, CopyFileCheckedGivesMinus5AfterEveryAttemptFailed)
