@@ -76,6 +76,9 @@ protected:
         WriteWholeFile(BetPatternFilePath("Flat"),
                        "[BETTYPE]\r\nMode=Nomal\r\n[BETPATTERN]\r\nCardNo1=10,1,1,1,1,1,1,1\r\n");
         WriteWholeFile(BetPatternFilePath("Ladder"), LadderPattern());
+        WriteWholeFile(BetPatternFilePath("Ramp"),
+                       "[BETTYPE]\r\nMode=Count\r\n[COUNTPATTERN]\r\nCountType=HILO\r\n"
+                       "DefBet=10\r\nJyoken1=+3,3,8.0\r\nJyoken2=+1,3,3.0\r\n");
         WriteWholeFile(BetPatternFilePath("Cocomo"),
                        "[BETTYPE]\r\nMode=Special\r\nSubMode=Cocomo\r\n[BETPATTERN]\r\n"
                        "DefBet=10\r\nMaxBet=500\r\nIsTruncMaxBet=FALSE\r\n");
@@ -121,11 +124,11 @@ std::vector<std::string> Lines(const std::string& path)
 
 TEST_F(BankrollStudyTest, EachTrialIsTheRunOfItsSeedRoundByRound)
 {
-    // Ladder and Cocomo on a small balance: some trials go bust within the rounds, others
-    // play them all. Each trial, played again through the run driver with the trial's
-    // seed, ends on the same round with the same balance, through the same balances.
+    // Ladder, Cocomo and a count ramp on a small balance: some trials go bust within the
+    // rounds, others play them all. Each trial, played again through the run driver with the
+    // trial's seed, ends on the same round with the same balance, through the same balances.
     constexpr int Rounds = 30; // within BandSamplePoints: every round is sampled
-    for (const std::string system : {"Ladder", "Cocomo"}) {
+    for (const std::string system : {"Ladder", "Cocomo", "Ramp"}) {
         const StudyOutcome study = Study(system, "300", 6, Rounds);
         ASSERT_EQ(study.result, StudyResult::Completed) << ShiftJisToUtf8(study.message);
         ASSERT_EQ(study.trials.size(), 6u);
