@@ -1,0 +1,133 @@
+#include "common/net/package_install.h"
+
+#include "common/datetime.h"
+#include "common/eucsjis.h"
+#include "common/fileio.h"
+#include "common/net/update_list.h"
+#include "common/strctrl.h"
+
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string Fs(std::string_view cp932)
+{
+    return ShiftJisToUtf8Reversible(cp932);
+}
+
+std::string OwnExecutable()
+{
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return {};
+    return Utf8ToShiftJisReversible(std::string_view(buffer, static_cast<std::size_t>(n)));
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa, sb;
+    return !a.empty() && !b.empty() && ::stat(Fs(a).c_str(), &sa) == 0 &&
+           ::stat(Fs(b).c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+int ModeOf(const std::string& path)
+{
+    struct stat st;
+    if (::stat(Fs(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return static_cast<int>(st.st_mode & 07777);
+}
+
+// The private work folder of one run, removed with everything in it when the object goes.
+class WorkFolder
+{
+public:
+    explicit WorkFolder(const std::string& parent, std::string_view app)
+    {
+        std::string pattern = Fs(AddBackslash(parent)) + Fs(app) + "-XXXXXX";
+        if (::mkdtemp(pattern.data()))
+            path_ = Utf8ToShiftJisReversible(pattern) + "/";
+    }
+    ~WorkFolder()
+    {
+        if (!path_.empty())
+            (void)RemoveFolderTree(path_);
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    // With a trailing "/"; empty when the folder could not be made.
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string Message(const char* utf8Picture, int code, const std::string& first,
+                    const std::string& second = {})
+{
+    std::string text = Utf8ToShiftJis(utf8Picture);
+    text.replace(text.find("%d"), 2, std::to_string(code));
+    text.replace(text.find("%s"), 2, first);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, second);
+    static const std::string hint = Utf8ToShiftJis(
+        "WinVista以降の方は右クリックの「管理者として実行」より再度起動してください。");
+    return text + "\r\n" + hint;
+}
+
+} // namespace
+
+int InstallUpdatePackage(const PackageInstallOptions& options, std::string& message)
+{
+    message.clear();
+    const std::string target = AddBackslash(options.targetFolder);
+    const std::string running =
+        options.runningProgram.empty() ? OwnExecutable() : options.runningProgram;
+    const std::string url = UpdatePackageUrl(options.server.server, options.app,
+                                             FormatDateTime("yyyymmddhhnnsszzz", Now()));
+    const WorkFolder work(options.workParent.empty() ? TempFolder() : options.workParent,
+                          options.app);
+    const std::string package = work.path() + "update.zip";
+    ServerRequest download = options.server;
+    download.maxReplyBytes = static_cast<std::size_t>(1) << 31;
+    if (work.path().empty() || DownloadToFile(url, package, download) != kHttpOk) {
+        message = Message("アップデートファイルのダウンロードに失敗しました\\(%d) ファイル名%s",
+                          kPackageDownloadFailed, url);
+        return kPackageDownloadFailed;
+    }
+    const std::string unpacked = work.path() + "update";
+    if (!options.unpack || options.unpack(package, unpacked) != 0) {
+        message = Message("アップデートファイルの解凍に失敗しました\\(%d) ファイル名%s",
+                          kPackageUnpackFailed, package);
+        return kPackageUnpackFailed;
+    }
+    std::vector<std::string> lines;
+    ListTree(unpacked, lines);
+    for (const std::string& line : lines) {
+        const std::string relative = GetField(line, ",", 1);
+        const std::string source = unpacked + relative;
+        const std::string destination = RemoveBackslash(target) + relative;
+        // The running program cannot be replaced while it runs.
+        if (ExtractNamePart(relative) == ExtractNamePart(running) || SameFile(destination, running))
+            continue;
+        const int oldMode = ModeOf(destination);
+        if (!CopyFileRetry(source, destination)) {
+            message = Message("アップデートファイルのコピーに失敗しました\\(%d) ファイル名%s >> %s",
+                              kPackageCopyFailed, source, destination);
+            return kPackageCopyFailed;
+        }
+        // The package made elsewhere carries no meaningful mode: the installed file keeps the
+        // one it had, and a new program is made executable.
+        const int mode = oldMode >= 0 ? oldMode & 0777 : IsProgramFileName(destination) ? 0755 : -1;
+        if (mode >= 0)
+            (void)::chmod(Fs(destination).c_str(), static_cast<mode_t>(mode));
+    }
+    return 0;
+}

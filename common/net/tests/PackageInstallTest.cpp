@@ -1,0 +1,147 @@
+// Installing the update package from the project's test server on 127.0.0.1: a real archive
+// made with the archive password, a real installation folder and work folder parent.
+
+#include "common/net/package_install.h"
+
+#include "common/archive/zipctrl.h"
+#include "common/fileio.h"
+#include "common/tests/FileTestSupport.h"
+#include "tools/testserver/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using filetest::Cp;
+using filetest::ReadBytes;
+using filetest::Sj;
+using filetest::TemporaryFolder;
+using filetest::WriteBytes;
+using testserver::Reply;
+using testserver::TestServer;
+
+constexpr const char* kPassword = "58364937";
+
+class PackageInstall : public ::testing::Test
+{
+protected:
+    // The installation holds the running main program, the launcher and a manual.
+    void SetUp() override
+    {
+        for (const auto& [name, mode] : {std::pair{"corvella", 0755}, std::pair{"ramontica", 0755},
+                                         std::pair{"Manual.pdf", 0640}}) {
+            WriteBytes(install_ / name, std::string("old ") + name);
+            fs::permissions(install_ / name, fs::perms(mode));
+        }
+    }
+
+    // An update.zip of files in sub-folders, made with the archive password.
+    std::string Package(const std::vector<std::pair<std::string, std::string>>& files)
+    {
+        const TemporaryFolder source;
+        for (const auto& [path, bytes] : files) {
+            fs::create_directories((source / "update" / path).parent_path());
+            WriteBytes(source / "update" / path, bytes);
+        }
+        const TemporaryFolder out;
+        EXPECT_EQ(CreateArchive(Cp(source / "update"), Cp(out / "update.zip"), kPassword), 0);
+        return ReadBytes(out / "update.zip");
+    }
+
+    int Install(std::string& message)
+    {
+        PackageInstallOptions options;
+        options.app = "blackjack";
+        options.targetFolder = Cp(install_.path());
+        InitServerRequest(options.server);
+        options.server.server = server_.Url();
+        options.unpack = [](std::string_view archive, std::string_view folder) {
+            return ExtractArchive(archive, folder, kPassword);
+        };
+        options.runningProgram = Cp(install_ / "corvella");
+        options.workParent = Cp(temp_.path());
+        return InstallUpdatePackage(options, message);
+    }
+
+    unsigned ModeOf(const std::string& name) const
+    {
+        struct stat st;
+        EXPECT_EQ(::stat((install_ / name).c_str(), &st), 0) << name;
+        return st.st_mode & 07777;
+    }
+    bool WorkFolderGone() const { return fs::is_empty(temp_.path()); }
+
+    TemporaryFolder install_;
+    TemporaryFolder temp_; // the parent of the work folder
+    TestServer server_;
+};
+
+TEST_F(PackageInstall, CopiesEveryFileFlatExceptTheRunningProgramAndKeepsModes)
+{
+    server_.Queue(Reply::Ok(Package({{"corvella", "new corvella"},
+                                     {"ramontica", "new ramontica"},
+                                     {"docs/Manual.pdf", "new manual"},
+                                     {"bin/sim/corvella-sim", "new sim"},
+                                     {"a/b/releasenote.txt", "notes"}})));
+    std::string message;
+    EXPECT_EQ(Install(message), 0);
+    EXPECT_EQ(message, "");
+    ASSERT_EQ(server_.RequestCount(), 1u);
+    EXPECT_EQ(server_.Requests()[0].target.rfind("/update/blackjack/update.zip?", 0), 0u);
+
+    EXPECT_EQ(ReadBytes(install_ / "corvella"), "old corvella");
+    EXPECT_EQ(ReadBytes(install_ / "ramontica"), "new ramontica");
+    EXPECT_EQ(ReadBytes(install_ / "Manual.pdf"), "new manual");
+    EXPECT_EQ(ReadBytes(install_ / "corvella-sim"), "new sim");
+    EXPECT_EQ(ReadBytes(install_ / "releasenote.txt"), "notes");
+    EXPECT_FALSE(fs::exists(install_ / "docs"));
+    EXPECT_EQ(ModeOf("ramontica"), 0755u);
+    EXPECT_EQ(ModeOf("Manual.pdf"), 0640u);
+    EXPECT_EQ(ModeOf("corvella-sim"), 0755u);
+    EXPECT_EQ(ModeOf("releasenote.txt") & 07111, 0u);
+    EXPECT_TRUE(WorkFolderGone());
+}
+
+TEST_F(PackageInstall, FailuresReportTheirStepAndStillRemoveTheWorkFolder)
+{
+    struct Case
+    {
+        const char* what;
+        Reply reply;
+        int result;
+        const char* messageStart;
+    };
+    const std::vector<Case> cases = {
+        {"missing on the server", Reply::Status(404, "<html>404</html>"), kPackageDownloadFailed,
+         "アップデートファイルのダウンロードに失敗しました\\(-2) ファイル名"},
+        {"cut off", Reply::CutOff(Package({{"ramontica", "new"}}), 20), kPackageDownloadFailed,
+         "アップデートファイルのダウンロードに失敗しました\\(-2) ファイル名"},
+        {"not an archive", Reply::Ok("<html>captive portal</html>"), kPackageUnpackFailed,
+         "アップデートファイルの解凍に失敗しました\\(-3) ファイル名"},
+        {"cannot be copied over a folder", Reply::Ok(Package({{"x/Manual.pdf", "new"}})),
+         kPackageCopyFailed, "アップデートファイルのコピーに失敗しました\\(-4) ファイル名"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.result == kPackageCopyFailed) {
+            fs::remove(install_ / "Manual.pdf");
+            fs::create_directory(install_ / "Manual.pdf");
+        }
+        server_.Queue(c.reply);
+        std::string message;
+        EXPECT_EQ(Install(message), c.result);
+        EXPECT_EQ(message.rfind(Sj(c.messageStart), 0), 0u) << message;
+        EXPECT_NE(message.find(Sj("「管理者として実行」")), std::string::npos);
+        EXPECT_EQ(ReadBytes(install_ / "ramontica"), "old ramontica");
+        EXPECT_TRUE(WorkFolderGone());
+    }
+}
+
+} // namespace
