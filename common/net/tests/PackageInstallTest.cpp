@@ -62,7 +62,9 @@ protected:
         options.targetFolder = Cp(install_.path());
         InitServerRequest(options.server);
         options.server.server = server_.Url();
-        options.unpack = [](std::string_view archive, std::string_view folder) {
+        options.unpack = [this](std::string_view archive, std::string_view folder) {
+            workFolders_.push_back(fs::path(std::string(archive)).parent_path());
+            workModes_.push_back(fs::status(workFolders_.back()).permissions());
             return ExtractArchive(archive, folder, kPassword);
         };
         options.runningProgram = Cp(install_ / "corvella");
@@ -81,6 +83,8 @@ protected:
     TemporaryFolder install_;
     TemporaryFolder temp_; // the parent of the work folder
     TestServer server_;
+    std::vector<fs::path> workFolders_; // the folders the packages were unpacked in
+    std::vector<fs::perms> workModes_;
 };
 
 TEST_F(PackageInstall, CopiesEveryFileFlatExceptTheRunningProgramAndKeepsModes)
@@ -106,6 +110,20 @@ TEST_F(PackageInstall, CopiesEveryFileFlatExceptTheRunningProgramAndKeepsModes)
     EXPECT_EQ(ModeOf("Manual.pdf"), 0640u);
     EXPECT_EQ(ModeOf("corvella-sim"), 0755u);
     EXPECT_EQ(ModeOf("releasenote.txt") & 07111, 0u);
+    EXPECT_TRUE(WorkFolderGone());
+
+    // The work folder was the owner's alone, and a second run gets a new one.
+    ASSERT_EQ(workFolders_.size(), 1u);
+    server_.Queue(Reply::Ok(Package({{"releasenote.txt", "notes"}})));
+    EXPECT_EQ(Install(message), 0);
+    ASSERT_EQ(workFolders_.size(), 2u);
+    EXPECT_NE(workFolders_[0], workFolders_[1]);
+    for (const fs::path& folder : workFolders_) {
+        EXPECT_EQ(folder.parent_path(), temp_.path());
+        EXPECT_NE(folder.filename(), "blackjack");
+    }
+    for (const fs::perms mode : workModes_)
+        EXPECT_EQ(mode, fs::perms::owner_all);
     EXPECT_TRUE(WorkFolderGone());
 }
 
