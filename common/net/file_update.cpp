@@ -3,16 +3,15 @@
 #include "common/datetime.h"
 #include "common/eucsjis.h"
 #include "common/fileio.h"
+#include "common/net/install_files.h"
 #include "common/net/update_list.h"
 #include "common/strctrl.h"
 #include "common/textvalues.h"
 
-#include <climits>
 #include <cstdio>
 #include <vector>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -48,39 +47,6 @@ std::string DownloadFailed(const std::string& url)
     return text + "\r\n" + HintText();
 }
 
-// The executable of this process, as a code page 932 path text.
-std::string OwnExecutable()
-{
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0)
-        return {};
-    return Utf8ToShiftJisReversible(std::string_view(buffer, static_cast<std::size_t>(n)));
-}
-
-// Whether the two paths name the same existing file (a link to it counts as the file).
-bool SameFile(const std::string& a, const std::string& b)
-{
-    struct stat sa, sb;
-    return !a.empty() && !b.empty() && ::stat(ShiftJisToUtf8Reversible(a).c_str(), &sa) == 0 &&
-           ::stat(ShiftJisToUtf8Reversible(b).c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
-// The permission bits of an existing file, or -1.
-int ModeOf(const std::string& path)
-{
-    struct stat st;
-    if (::stat(ShiftJisToUtf8Reversible(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return -1;
-    return static_cast<int>(st.st_mode & 07777);
-}
-
-void SetMode(const std::string& path, int mode)
-{
-    (void)::chmod(ShiftJisToUtf8Reversible(path).c_str(), static_cast<mode_t>(mode));
-}
-
 } // namespace
 
 int RunFileUpdate(const FileUpdateOptions& options, std::string& message, bool& updated)
@@ -94,12 +60,12 @@ int RunFileUpdate(const FileUpdateOptions& options, std::string& message, bool& 
     report(0, 0);
     std::string base = options.baseFolder;
     if (base.empty()) {
-        const std::string self = OwnExecutable();
+        const std::string self = RunningProgramPath();
         base = self.empty() ? std::string("./") : ExtractDirPart(self);
     }
     base = AddBackslash(base);
     const std::string running =
-        options.runningProgram.empty() ? OwnExecutable() : options.runningProgram;
+        options.runningProgram.empty() ? RunningProgramPath() : options.runningProgram;
     const std::string runTime = FormatDateTime("yyyymmddhhnnsszzz", Now());
 
     std::vector<std::string> lines;
@@ -126,7 +92,7 @@ int RunFileUpdate(const FileUpdateOptions& options, std::string& message, bool& 
         const bool exists = FileExists(local);
         // The running program cannot be replaced while it runs; the other program of the
         // installation updates it.
-        if (exists && SameFile(local, running))
+        if (exists && IsSameFile(local, running))
             continue;
         const bool due =
             !exists || FormatDateTime("yyyymmddhhnn", GetFileDateTime(local)) != entry.timestamp;
@@ -137,10 +103,10 @@ int RunFileUpdate(const FileUpdateOptions& options, std::string& message, bool& 
         }
         const std::string url =
             UpdateFileUrl(options.server.server, options.app, entry.path, runTime);
-        const int oldMode = ModeOf(local);
+        const int oldMode = RegularFileMode(local);
         // The replacement takes over the old file's bits; set-ID bits never pass to it.
         if (oldMode >= 0 && (oldMode & (S_ISUID | S_ISGID)) != 0)
-            SetMode(local, oldMode & 0777);
+            (void)SetFileMode(local, oldMode & 0777);
         if (EnsureParentFolder(local) != kFileOk ||
             DownloadToFile(url, local, download) != kHttpOk) {
             result = kUpdateDownloadFailed;
@@ -148,7 +114,7 @@ int RunFileUpdate(const FileUpdateOptions& options, std::string& message, bool& 
             break;
         }
         if (oldMode < 0 && IsProgramFileName(local))
-            SetMode(local, 0755);
+            (void)SetFileMode(local, 0755);
         DateTime stamp;
         if (TryTimestampToDateTime(entry.timestamp + "10", stamp))
             (void)SetFileDateTime(local, stamp);

@@ -3,45 +3,18 @@
 #include "common/datetime.h"
 #include "common/eucsjis.h"
 #include "common/fileio.h"
+#include "common/net/install_files.h"
 #include "common/net/update_list.h"
 #include "common/strctrl.h"
 
-#include <climits>
 #include <cstdlib>
 #include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 std::string Fs(std::string_view cp932)
 {
     return ShiftJisToUtf8Reversible(cp932);
-}
-
-std::string OwnExecutable()
-{
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0)
-        return {};
-    return Utf8ToShiftJisReversible(std::string_view(buffer, static_cast<std::size_t>(n)));
-}
-
-bool SameFile(const std::string& a, const std::string& b)
-{
-    struct stat sa, sb;
-    return !a.empty() && !b.empty() && ::stat(Fs(a).c_str(), &sa) == 0 &&
-           ::stat(Fs(b).c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-int ModeOf(const std::string& path)
-{
-    struct stat st;
-    if (::stat(Fs(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return -1;
-    return static_cast<int>(st.st_mode & 07777);
 }
 
 // The private work folder of one run, removed with everything in it when the object goes.
@@ -89,7 +62,7 @@ int InstallUpdatePackage(const PackageInstallOptions& options, std::string& mess
     message.clear();
     const std::string target = AddBackslash(options.targetFolder);
     const std::string running =
-        options.runningProgram.empty() ? OwnExecutable() : options.runningProgram;
+        options.runningProgram.empty() ? RunningProgramPath() : options.runningProgram;
     const std::string url = UpdatePackageUrl(options.server.server, options.app,
                                              FormatDateTime("yyyymmddhhnnsszzz", Now()));
     const WorkFolder work(options.workParent.empty() ? TempFolder() : options.workParent,
@@ -115,9 +88,10 @@ int InstallUpdatePackage(const PackageInstallOptions& options, std::string& mess
         const std::string source = unpacked + relative;
         const std::string destination = RemoveBackslash(target) + relative;
         // The running program cannot be replaced while it runs.
-        if (ExtractNamePart(relative) == ExtractNamePart(running) || SameFile(destination, running))
+        if (ExtractNamePart(relative) == ExtractNamePart(running) ||
+            IsSameFile(destination, running))
             continue;
-        const int oldMode = ModeOf(destination);
+        const int oldMode = RegularFileMode(destination);
         if (!CopyFileRetry(source, destination)) {
             message = Message("アップデートファイルのコピーに失敗しました\\(%d) ファイル名%s >> %s",
                               kPackageCopyFailed, source, destination);
@@ -127,7 +101,7 @@ int InstallUpdatePackage(const PackageInstallOptions& options, std::string& mess
         // one it had, and a new program is made executable.
         const int mode = oldMode >= 0 ? oldMode & 0777 : IsProgramFileName(destination) ? 0755 : -1;
         if (mode >= 0)
-            (void)::chmod(Fs(destination).c_str(), static_cast<mode_t>(mode));
+            (void)SetFileMode(destination, mode);
     }
     return 0;
 }
