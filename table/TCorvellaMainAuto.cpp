@@ -19,6 +19,7 @@
 #include "common/fileio.h"
 #include "common/ui/Dialogs.h"
 #include "common/ui/QtText.h"
+#include "common/ui/WindowHelpers.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -275,8 +276,12 @@ void TCorvellaMain::BtnBankrollStudyClick()
 {
     if (Engine.F_PLAYMODE != 0)
         return;
-    if (BankrollStudy_ == nullptr)
+    if (BankrollStudy_ == nullptr) {
         BankrollStudy_ = new TBankrollStudyForm(this);
+        // Placed over the table the first time; later it stays where the user moved it.
+        BankrollStudy_->adjustSize();
+        CenterOver(this, BankrollStudy_);
+    }
     if (!BankrollStudy_->IsRunning())
         BankrollStudy_->Prepare(FromQt(StrategyCombo_->currentText()),
                                 FromQt(BetSysCombo_->currentText()), Engine.F_BALANCE.Text());
