@@ -288,10 +288,12 @@ TEST_F(AutoGroupTest, TheBankrollStudyWindowOpensFromTheGroup)
     auto* button = Find<QPushButton>("BtnBankrollStudy");
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(group->rect().contains(button->geometry()));
-    for (QWidget* other : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (other != button)
+    for (QWidget* other : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != button) {
             EXPECT_FALSE(other->geometry().intersects(button->geometry()))
                 << other->objectName().toStdString();
+        }
+    }
 
     Choose("ココモ法", "基本戦略マルチデッキ", "100");
     button->click();
