@@ -7,6 +7,7 @@
 #include "common/fileio.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,8 +49,14 @@ std::string SendErrorReport(const std::string& patternFile, const std::string& s
         const std::string folder = BasePath() + "Errlog/" + FormatDateTime("yyyymmddhhnn", Now());
         if (!FolderExists(folder))
             ForceFolders(folder);
-        CopyFileRetry(patternFile, folder + "/BetSysPatternFile_Tmp.txt");
-        CopyFileRetry(strategyFile, folder + "/StrategyFile_Tmp.txt");
+        // A report made earlier in the same minute left its own copies here: they go first, so
+        // that a file this run does not have is not sent as if it were its own.
+        for (const auto& [source, copy] :
+             {std::pair{patternFile, folder + "/BetSysPatternFile_Tmp.txt"},
+              std::pair{strategyFile, folder + "/StrategyFile_Tmp.txt"}}) {
+            DeleteFileRetry(copy);
+            CopyFileRetry(source, copy);
+        }
 
         // A dump that fails part way still goes out with the lines built so far.
         std::vector<std::string> lines;
