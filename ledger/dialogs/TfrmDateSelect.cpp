@@ -113,6 +113,8 @@ void TfrmDateSelect::BuildControls()
     layout->addLayout(bottom);
     for (QPushButton* button : {ok, cancel})
         button->setAutoDefault(false);
+    // Enter in the hour or minute list takes the date and time shown.
+    ok->setDefault(true);
 
     // The date text follows the calendar's selection (also by keyboard); a click on a day
     // moves on to the hour.
