@@ -36,8 +36,9 @@ std::optional<long long> DayNumber(std::string_view text)
     return std::chrono::sys_days{date}.time_since_epoch().count();
 }
 
-// "h:mm" as hours and minutes; the hours may exceed a day (a play time of 26:30).
-std::optional<std::pair<long long, long long>> HoursAndMinutes(std::string_view text)
+} // namespace
+
+std::optional<long long> PlayTimeMinutes(std::string_view text)
 {
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos || colon == 0 || colon + 3 != text.size())
@@ -45,27 +46,27 @@ std::optional<std::pair<long long, long long>> HoursAndMinutes(std::string_view 
     long long hours = 0;
     long long minutes = 0;
     const char* hoursEnd = text.data() + colon;
+    const char* end = text.data() + text.size();
     const auto h = std::from_chars(text.data(), hoursEnd, hours);
-    const auto m = std::from_chars(hoursEnd + 1, text.data() + text.size(), minutes);
-    if (h.ec != std::errc() || h.ptr != hoursEnd || m.ec != std::errc() ||
-        m.ptr != text.data() + text.size() || hours < 0 || minutes < 0 || minutes > 59)
+    const auto m = std::from_chars(hoursEnd + 1, end, minutes);
+    if (h.ec != std::errc() || h.ptr != hoursEnd || m.ec != std::errc() || m.ptr != end ||
+        hours < 0 || minutes < 0 || minutes > 59)
         return std::nullopt;
-    return std::pair{hours, minutes};
+    return hours * 60 + minutes;
 }
-
-} // namespace
 
 std::optional<long long> VisitMinutes(std::string_view startDate, std::string_view startTime,
                                       std::string_view endDate, std::string_view endTime)
 {
     const auto startDay = DayNumber(startDate);
     const auto endDay = DayNumber(endDate);
-    const auto start = HoursAndMinutes(startTime);
-    const auto end = HoursAndMinutes(endTime);
-    if (!startDay || !endDay || !start || !end || start->first > 23 || end->first > 23)
+    // Times of day are play times below 24 hours.
+    const auto start = PlayTimeMinutes(startTime);
+    const auto end = PlayTimeMinutes(endTime);
+    constexpr long long day = 24 * 60;
+    if (!startDay || !endDay || !start || !end || *start >= day || *end >= day)
         return std::nullopt;
-    return (*endDay - *startDay) * 24 * 60 + (end->first - start->first) * 60 +
-           (end->second - start->second);
+    return (*endDay - *startDay) * day + (*end - *start);
 }
 
 std::string PlayTimeText(std::string_view startDate, std::string_view startTime,
@@ -102,11 +103,11 @@ long long ResultOf(long long startBalance, long long deposit, long long endBalan
 
 long long HourlyResult(long long result, std::string_view playTime)
 {
-    const auto time = HoursAndMinutes(playTime);
-    if (result <= 0 || !time)
+    const auto minutes = PlayTimeMinutes(playTime);
+    if (result <= 0 || !minutes)
         return 0;
     // The play time in hundredths of an hour, the minutes rounded half up: 1:12 is 1.20 h.
-    const long long hundredths = time->first * 100 + (time->second * 100 + 30) / 60;
+    const long long hundredths = *minutes / 60 * 100 + (*minutes % 60 * 100 + 30) / 60;
     if (hundredths == 0)
         return 0;
     return result * 100 / hundredths;

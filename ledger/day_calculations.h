@@ -8,6 +8,10 @@
 // exact integer arithmetic on calendar dates (no time zone, no daylight-saving shift), so a
 // figure never depends on how a float happens to round.
 
+// The minutes of a play time "h:mm" (hours of any length, so a visit of more than a day,
+// "26:30", counts in full; minutes 00 to 59); empty for another text.
+std::optional<long long> PlayTimeMinutes(std::string_view text);
+
 // Minutes from the start to the end of a visit: dates "yyyy/mm/dd" (one-digit month and day
 // allowed), times "h:mm". Empty when any of the four is not a real date or time.
 std::optional<long long> VisitMinutes(std::string_view startDate, std::string_view startTime,

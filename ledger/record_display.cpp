@@ -41,23 +41,6 @@ std::string CsvField(std::string_view text)
 
 } // namespace
 
-std::optional<long long> PlayTimeMinutes(std::string_view text)
-{
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos || colon == 0 || colon + 3 != text.size())
-        return std::nullopt;
-    long long hours = 0;
-    long long minutes = 0;
-    const char* hoursEnd = text.data() + colon;
-    const char* end = text.data() + text.size();
-    const auto h = std::from_chars(text.data(), hoursEnd, hours);
-    const auto m = std::from_chars(hoursEnd + 1, end, minutes);
-    if (h.ec != std::errc() || h.ptr != hoursEnd || m.ec != std::errc() || m.ptr != end ||
-        hours < 0 || minutes < 0 || minutes > 59)
-        return std::nullopt;
-    return hours * 60 + minutes;
-}
-
 std::array<std::string, kDisplayItemCount> DisplayRow(const DayReport& report)
 {
     const bool bonus = report.BonusPlaying();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/day_calculations.h"
 #include "ledger/day_report.h"
 #include "ledger/ledger_settings.h"
 
@@ -44,10 +45,6 @@ std::vector<std::pair<int, long long>> ResultChartPoints(const std::vector<DayRe
 // index from 0, the line read with ChartValue). No points when the report names no history
 // or the file is missing; a history entry that names no play history raises LedgerFileError.
 std::vector<std::pair<int, long long>> HistoryChartPoints(const DayReport& report);
-
-// The minutes of a play time "hh:mm" (hours of any length, so a visit of more than a day,
-// "26:30", counts in full; minutes 00 to 59); empty for another text.
-std::optional<long long> PlayTimeMinutes(std::string_view text);
 
 // The totals of the listed reports: Σ 収支, Σ play minutes (プレー時間 "hh:mm"; another text
 // counts 0), and the result per hour of the whole, rounded as a report's 時給 is

@@ -1,6 +1,6 @@
 #include "ledger/search_condition.h"
 
-#include "ledger/record_display.h"
+#include "ledger/day_calculations.h"
 
 #include "ledger/ledger_files.h"
 
