@@ -3,7 +3,7 @@
 
 #include "table/TCorvellaMain.h"
 
-#include "table/AppSettings.h"
+#include "contact/AppSettings.h"
 #include "table/ImageButton.h"
 #include "table/RulesInput.h"
 #include "table/StartupFiles.h"

@@ -1,4 +1,4 @@
-#include "table/AppSettings.h"
+#include "contact/AppSettings.h"
 
 #include "engine/engine_state.h"
 
