@@ -337,18 +337,60 @@ bool IsRunning(std::string_view name)
     return id != 0;
 }
 
-bool WaitUntilNotRunning(std::string_view name, int timeoutMs)
+bool FindsProgramByFileName(std::string_view fileName, const std::vector<std::string>& ids,
+                            const std::vector<std::string>& paths)
+{
+    if (fileName.empty())
+        return false;
+    // The kernel marks the executable of a process whose file has been replaced.
+    constexpr std::string_view replaced = " (deleted)";
+    const std::string self = std::to_string(::getpid());
+    for (std::size_t i = 0; i < ids.size() && i < paths.size(); ++i) {
+        std::string_view path = paths[i];
+        if (path.ends_with(replaced))
+            path.remove_suffix(replaced.size());
+        const auto slash = path.rfind('/');
+        const std::string_view name =
+            slash == std::string_view::npos ? path : path.substr(slash + 1);
+        if (name == fileName && ids[i] != self)
+            return true;
+    }
+    return false;
+}
+
+bool IsProgramRunning(std::string_view fileName)
+{
+    std::vector<std::string> ids, paths;
+    return ListProcesses(ids, paths) && FindsProgramByFileName(fileName, ids, paths);
+}
+
+namespace {
+
+template <typename Test>
+bool WaitUntilFalse(Test running, int timeoutMs)
 {
     // A steady clock does not wrap around, so the time-out holds however long the system runs.
     const auto start = std::chrono::steady_clock::now();
-    bool running;
+    bool found;
     do {
-        running = IsRunning(name);
+        found = running();
         SleepMs(100);
         ProcessMessages();
-    } while (running &&
+    } while (found &&
              std::chrono::steady_clock::now() - start <= std::chrono::milliseconds(timeoutMs));
-    return !running;
+    return !found;
+}
+
+} // namespace
+
+bool WaitUntilNotRunning(std::string_view name, int timeoutMs)
+{
+    return WaitUntilFalse([name] { return IsRunning(name); }, timeoutMs);
+}
+
+bool WaitUntilProgramNotRunning(std::string_view fileName, int timeoutMs)
+{
+    return WaitUntilFalse([fileName] { return IsProgramRunning(fileName); }, timeoutMs);
 }
 
 int StartProgram(std::string_view path, ProcessHandle& handle)

@@ -36,6 +36,16 @@ bool IsRunning(std::string_view name);
 // `timeoutMs` have passed; true when the last test found none. Tests at least once.
 bool WaitUntilNotRunning(std::string_view name, int timeoutMs);
 
+// Whether the executable of a process other than this one has exactly this file name
+// ("corvella" matches neither "corvella-sim" nor a folder called "corvella"). A program whose
+// file was replaced while it runs still counts.
+bool FindsProgramByFileName(std::string_view fileName, const std::vector<std::string>& ids,
+                            const std::vector<std::string>& paths);
+bool IsProgramRunning(std::string_view fileName);
+
+// As WaitUntilNotRunning, for IsProgramRunning.
+bool WaitUntilProgramNotRunning(std::string_view fileName, int timeoutMs);
+
 // Starts the program at `path` with no arguments, in this process's working folder and
 // environment, without a shell. 0 and the handle, or the errno value.
 int StartProgram(std::string_view path, ProcessHandle& handle);

@@ -56,6 +56,9 @@ TEST(TaskListTest, StartedProgramIsFoundWaitedForAndGone)
     EXPECT_EQ(id, handle.pid);
     EXPECT_EQ(path, Cp(tmp / name));
     EXPECT_FALSE(WaitUntilNotRunning(name, 150));
+    EXPECT_TRUE(IsProgramRunning(name));
+    EXPECT_FALSE(WaitUntilProgramNotRunning(name, 150));
+    EXPECT_FALSE(IsProgramRunning("corvella-sleeper")) << "the whole file name must match";
 
     WriteBytes(tmp / "stop", "");
     WaitForProgramEnd(handle);
@@ -65,7 +68,26 @@ TEST(TaskListTest, StartedProgramIsFoundWaitedForAndGone)
     EXPECT_TRUE(WIFEXITED(handle.exitStatus) && WEXITSTATUS(handle.exitStatus) == 0);
     EXPECT_FALSE(IsRunning(name));
     EXPECT_TRUE(WaitUntilNotRunning(name, 0));
+    EXPECT_TRUE(WaitUntilProgramNotRunning(name, 0));
     EXPECT_GT(pumped, 0) << "waiting keeps the windows alive";
+}
+
+TEST(TaskListTest, ProgramsAreFoundByTheirExactFileNameOutsideThisProcess)
+{
+    const std::string self = std::to_string(::getpid());
+    // Installed in ~/ramontica/, the main program's path holds the launcher's name.
+    const std::vector<std::string> ids{"11", "12", "13", self};
+    const std::vector<std::string> paths{"/home/u/ramontica/corvella", "/opt/x/corvella-sim",
+                                         "/opt/y/ramontica (deleted)", "/opt/z/pelloria"};
+    const struct
+    {
+        const char* name;
+        bool found;
+    } cases[] = {{"corvella", true},  {"ramontica", true}, {"corvella-sim", true},
+                 {"Corvella", false}, {"corvell", false},  {"pelloria", false},
+                 {"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FindsProgramByFileName(c.name, ids, paths), c.found) << c.name;
 }
 
 TEST(TaskListTest, StartProgramReturnsTheSystemError)
