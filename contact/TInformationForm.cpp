@@ -2,7 +2,7 @@
 
 #include "contact/ContactChecks.h"
 #include "contact/FileDrop.h"
-#include "contact/OffThread.h"
+#include "common/ui/OffThread.h"
 #include "contact/TFileUploadForm.h"
 
 #include "engine/engine_state.h"

@@ -1,34 +1,55 @@
 #include "launcher/TForm1.h"
 
+#include "common/UnitTaskList.h"
+#include "common/eucsjis.h"
+#include "common/net/file_update.h"
+#include "common/net/install_files.h"
+#include "common/net/server_settings.h"
+#include "common/strctrl.h"
 #include "common/ui/Dialogs.h"
+#include "common/ui/OffThread.h"
 #include "common/ui/QtText.h"
+#include "common/ui/WindowHelpers.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
-#include <QProcess>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
 
+#include <exception>
+
 namespace {
-const char* const MainProgramName = "corvella";
+
+std::string Formatted(const char* utf8Format, const std::string& text)
+{
+    std::string formatted = Utf8ToShiftJis(utf8Format);
+    formatted.replace(formatted.find("%s"), 2, text);
+    return formatted;
 }
 
-TForm1::TForm1(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+} // namespace
+
+TForm1::TForm1(QWidget* parent, LauncherSetup setup)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      setup_(std::move(setup))
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("ラモンティカ 起動中"));
     setFixedSize(ClientWidth, ClientHeight);
+    if (setup_.installFolder.empty()) {
+        const std::string self = RunningProgramPath();
+        setup_.installFolder = self.empty() ? std::string("./") : ExtractDirPart(self);
+    }
+    setup_.installFolder = AddBackslash(setup_.installFolder);
 
     splash_ = new QLabel(this);
     splash_->setObjectName(QStringLiteral("Image1"));
     splash_->setGeometry(1, 1, 800, 383);
-    splash_->setPixmap(QPixmap(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("image/splash.bmp"))));
+    splash_->setPixmap(QPixmap(ToQt(setup_.installFolder + "image/splash.bmp")));
 
     statusLabel_ = new QLabel(QStringLiteral("アップデートを行っています..."), this);
     statusLabel_->setObjectName(QStringLiteral("Label1"));
@@ -41,33 +62,108 @@ TForm1::TForm1(QWidget* parent)
     progressBar_->setTextVisible(false);
     progressBar_->setGeometry(0, 385, ClientWidth, 17);
 
+    // FormCreate: centred on the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move((area.width() - width()) / 2, (area.height() - height()) / 2);
     }
 }
 
-void TForm1::showEvent(QShowEvent* event)
+void TForm1::paintEvent(QPaintEvent* event)
 {
-    QWidget::showEvent(event);
-    if (!firstShow_)
-        return;
-    firstShow_ = false;
-    progressBar_->setValue(100);
-    QTimer::singleShot(StartDelayMs, this, &TForm1::StartMainProgram);
+    QWidget::paintEvent(event);
+    // The work starts once the splash is on the screen, outside the paint itself.
+    if (RunOnce(painted_))
+        QTimer::singleShot(0, this, &TForm1::FormPaint);
 }
 
-void TForm1::StartMainProgram()
+void TForm1::FormPaint()
 {
-    const QString program =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(MainProgramName));
-    if (!QProcess::startDetached(program, {})) {
-        MessageBoxCentered(this,
-                           FromQt(QStringLiteral("%1の起動に失敗しました\\(%2)")
-                                      .arg(QString::fromLatin1(MainProgramName))
-                                      .arg(-1)),
-                           QMessageBox::Critical, QMessageBox::Ok);
+    repaint();
+    const std::string folder = setup_.installFolder;
+    const std::string& program = setup_.mainProgram;
+    // The main program replaces the launcher's files and the launcher the main program's: the
+    // two never update while the other runs.
+    if (!WaitUntilProgramNotRunning(program, setup_.waitForMainProgramMs)) {
+        StopWithMessage(Formatted("%sが既に起動されています。", program));
         return;
     }
-    QCoreApplication::quit();
+    if (!UpdateInstallation(folder))
+        return;
+    Pause(setup_.startDelayMs);
+
+    ProcessHandle handle;
+    const int error = StartProgram(folder + program, handle);
+    if (error != 0) {
+        std::string message = Formatted("%sの起動に失敗しました\\(%d)", program);
+        message.replace(message.find("%d"), 2, std::to_string(error));
+        MessageBoxCentered(this, message, QMessageBox::Critical, QMessageBox::Ok);
+        emit Finished(false);
+        return;
+    }
+    emit Finished(true);
+}
+
+bool TForm1::UpdateInstallation(const std::string& folder)
+{
+    const ServerSettings settings = ServerSettings::Load(folder);
+    // Without a maker server there is nothing to fetch: the installation stays as it is.
+    if (!settings.HasMakerServer())
+        return true;
+
+    FileUpdateOptions options;
+    options.app = "blackjack";
+    options.baseFolder = folder;
+    options.runningProgram = setup_.runningProgram;
+    options.server = MakeServerRequest(settings, settings.makerServer);
+    // The update runs beside the window thread; positions reach the bar through its queue.
+    QPointer<QProgressBar> bar = progressBar_;
+    options.progress = [bar](int position, int maximum) {
+        QMetaObject::invokeMethod(
+            bar,
+            [bar, position, maximum] {
+                if (!bar)
+                    return;
+                bar->setMaximum(maximum > 0 ? maximum : 100);
+                bar->setValue(position);
+            },
+            Qt::QueuedConnection);
+    };
+    struct Outcome
+    {
+        int result = 0;
+        std::string message;
+        bool failed = false;
+    };
+    const Outcome outcome = RunBesideEventLoop([&options] {
+        Outcome done;
+        bool updated = false;
+        try {
+            done.result = RunFileUpdate(options, done.message, updated);
+        } catch (const std::exception& error) {
+            done.failed = true;
+            done.message = error.what();
+        }
+        return done;
+    });
+    QCoreApplication::processEvents();
+    // An update that broke off unexpectedly is said, and the main program starts all the same
+    // with the files it has.
+    if (outcome.failed) {
+        MessageBoxCentered(this, outcome.message, QMessageBox::Warning, QMessageBox::Ok);
+        return true;
+    }
+    // A list that could not be fetched (the server or the network down, or a reply that is no
+    // update list) lets the main program start as it is; a refusal of the server or a failed
+    // download stops here.
+    if (outcome.result < 0) {
+        StopWithMessage(outcome.message);
+        return false;
+    }
+    return true;
+}
+
+void TForm1::StopWithMessage(const std::string& message)
+{
+    MessageBoxCentered(this, message, QMessageBox::Warning, QMessageBox::Ok);
 }

@@ -2,33 +2,53 @@
 
 #include <QWidget>
 
+#include <string>
+
 class QLabel;
 class QProgressBar;
 
-// The launcher's window: the splash picture, a status label and a progress bar. On its
-// first display it starts the main program from the installation folder and ends.
+// What the launcher works on. The defaults are the installation the launcher runs from; tests
+// give a folder and a program of their own.
+struct LauncherSetup
+{
+    std::string installFolder;            // with a trailing "/"; empty: the launcher's own
+    std::string mainProgram = "corvella"; // file name of the main program in that folder
+    std::string runningProgram;           // never replaced; empty: this process's executable
+    int waitForMainProgramMs = 5000;      // how long a running main program is waited for
+    int startDelayMs = 1500;              // the splash's pause before the main program starts
+};
+
+// The launcher's window: the splash picture, a status label and a progress bar. On its first
+// paint it waits for a running main program to end, brings the installation up to date from
+// the maker's server and starts the main program. Finished follows the attempt to start it
+// (the launcher then ends); when it stops at a message before, the window stays until closed.
 class TForm1 : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(QWidget* parent = nullptr, LauncherSetup setup = {});
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
     static constexpr int ClientWidth = 802;
     static constexpr int ClientHeight = 402;
-    // How long the splash stays before the main program is started.
-    static constexpr int StartDelayMs = 1500;
+
+signals:
+    void Finished(bool mainProgramStarted);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void StartMainProgram();
+    void FormPaint();
+    // The update of the installation; false when the launcher must stop at its message.
+    bool UpdateInstallation(const std::string& folder);
+    void StopWithMessage(const std::string& message);
 
+    LauncherSetup setup_;
     QLabel* splash_ = nullptr;
     QLabel* statusLabel_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
-    bool firstShow_ = true;
+    bool painted_ = false;
 };

@@ -339,7 +339,9 @@ int Exchange(const ServerRequest& request, const std::string& address, std::stri
     set(CURLOPT_PROXY, request.useProxy ? request.proxy.c_str() : "");
     if (request.useProxy)
         set(CURLOPT_NOPROXY, request.proxyBypass.c_str());
-    set(CURLOPT_CONNECTTIMEOUT, timeout);
+    set(CURLOPT_CONNECTTIMEOUT,
+        request.connectTimeoutSeconds > 0 ? static_cast<long>(request.connectTimeoutSeconds)
+                                          : timeout);
     set(CURLOPT_LOW_SPEED_LIMIT, 1L);
     set(CURLOPT_LOW_SPEED_TIME, timeout);
     set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxReplyBytes));

@@ -64,6 +64,9 @@ struct ServerRequest
     // Limit for making the connection, and for any stretch without data once connected.
     // A slow but moving transfer is never cut off.
     std::int32_t timeoutSeconds = 300;
+    // A shorter limit for making the connection alone (a server that drops every packet);
+    // 0 takes timeoutSeconds.
+    std::int32_t connectTimeoutSeconds = 0;
     // Replies longer than this are cut here and fail with kHttpReplyTooLarge.
     std::size_t maxReplyBytes = 8 * 1024 * 1024;
     // A PEM file of certificates trusted instead of the system's (a test server's own
@@ -74,7 +77,8 @@ struct ServerRequest
     std::function<bool()> keepGoing;
 };
 
-// Clears every field: no server, no proxy, not secure, port 0, time-out 300 seconds.
+// Clears every field: no server, no proxy, not secure, port 0, time-out 300 seconds (the
+// connection's as well).
 void InitServerRequest(ServerRequest& request);
 
 // The request header block, each line ended with "\r\n": Pragma, Expires, two

@@ -53,5 +53,8 @@ ServerRequest MakeServerRequest(const ServerSettings& settings, std::string_view
     request.proxy = settings.proxy;
     request.proxyBypass = settings.proxyBypass;
     request.trustedCertificates = settings.trustedCertificates;
+    // A server that cannot be reached is known within seconds: the launcher then starts the
+    // main program and the windows say so, rather than waiting for the transfer's limit.
+    request.connectTimeoutSeconds = kServerConnectTimeoutSeconds;
     return request;
 }

@@ -33,6 +33,8 @@ struct ServerSettings
 // "<installFolder>System/Settings.ini".
 std::string ServerSettingsPath(std::string_view installFolder);
 
+inline constexpr int kServerConnectTimeoutSeconds = 10;
+
 // A request to server's script, cleared by InitServerRequest, with the proxy and the trusted
-// certificates of the settings.
+// certificates of the settings, and a connection limit of kServerConnectTimeoutSeconds.
 ServerRequest MakeServerRequest(const ServerSettings& settings, std::string_view server);

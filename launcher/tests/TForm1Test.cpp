@@ -1,20 +1,232 @@
+// The launcher's start against the project's test server on 127.0.0.1: a real installation
+// folder in a temporary folder, a stand-in main program (a script that leaves a mark), real
+// downloads.
+
 #include "launcher/TForm1.h"
 
+#include "common/UnitTaskList.h"
+#include "common/datetime.h"
+#include "common/fileio.h"
+#include "common/tests/FileTestSupport.h"
+#include "common/ui/DialogScript.h"
+#include "tools/testserver/TestServer.h"
+
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-TEST(TForm1, TheLauncherWindowShowsItsSplashAndProgress)
+#include <map>
+#include <mutex>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using filetest::Cp;
+using filetest::ReadBytes;
+using filetest::TemporaryFolder;
+using filetest::WriteBytes;
+using testserver::Reply;
+using testserver::Request;
+using testserver::TestServer;
+
+// The maker's server: the update list for every POST, the stored reply for each file.
+class UpdateServer
 {
-    TForm1 window;
+public:
+    explicit UpdateServer(std::string list) : list_(std::move(list))
+    {
+        server_.SetHandler([this](const Request& request) {
+            std::lock_guard lock(mutex_);
+            if (request.method == "POST")
+                return Reply::Ok(list_);
+            std::string path = request.target.substr(0, request.target.find('?'));
+            path.erase(0, std::string_view("/update_files/blackjack/").size());
+            const auto it = files_.find(path);
+            return it == files_.end() ? Reply::Status(404, "<html>not found</html>") : it->second;
+        });
+    }
+    void Serve(const std::string& path, Reply reply)
+    {
+        std::lock_guard lock(mutex_);
+        files_[path] = std::move(reply);
+    }
+    std::string Url() const { return server_.Url(); }
+    std::size_t RequestCount() const { return server_.RequestCount(); }
+
+private:
+    std::mutex mutex_;
+    std::string list_;
+    std::map<std::string, Reply> files_;
+    TestServer server_;
+};
+
+class Launcher : public ::testing::Test
+{
+protected:
+    // The installation: the launcher, a stand-in for the main program under a name no other
+    // process has, and an old manual.
+    void SetUp() override
+    {
+        setup_.installFolder = Cp(install_.path());
+        setup_.mainProgram = "corvella-main-" + std::to_string(::getpid());
+        setup_.startDelayMs = 0;
+        WriteBytes(install_ / setup_.mainProgram,
+                   "#!/bin/sh\necho started > \"$(dirname \"$0\")/started\"\n");
+        fs::permissions(install_ / setup_.mainProgram, fs::perms(0755));
+        WriteBytes(install_ / "ramontica", "launcher");
+        WriteBytes(install_ / "Manual.txt", "old manual");
+    }
+
+    void UseServer(const std::string& address)
+    {
+        fs::create_directories(install_ / "System");
+        WriteBytes(install_ / "System" / "Settings.ini",
+                   "[Server]\r\nMakerServer=" + address + "\r\n");
+    }
+
+    // Runs the launcher until it has started the main program, or has stopped at a message
+    // (the window then stays); true when it ended.
+    bool Run(TForm1& window)
+    {
+        QSignalSpy finished(&window, &TForm1::Finished);
+        window.show();
+        if (!finished.wait(15000))
+            return false;
+        started_ = finished.front().front().toBool();
+        return true;
+    }
+
+    // The stand-in main program writes its mark shortly after it starts.
+    bool MainProgramStarted()
+    {
+        for (int i = 0; i < 200 && !fs::exists(install_ / "started"); ++i)
+            QTest::qWait(20);
+        return fs::exists(install_ / "started");
+    }
+
+    TemporaryFolder install_;
+    LauncherSetup setup_;
+    bool started_ = false;
+};
+
+TEST_F(Launcher, UpdatesTheInstallationThenStartsTheMainProgram)
+{
+    UpdateServer server("status=0&messages=&Manual.txt,F=202612011200&ramontica,F=202612011200"
+                        "&sound/new.mp3,F=202612011201");
+    server.Serve("Manual.txt", Reply::Ok("new manual"));
+    server.Serve("sound/new.mp3", Reply::Ok("mp3 bytes"));
+    server.Serve("ramontica", Reply::Ok("replaced launcher"));
+    UseServer(server.Url());
+    // This installation's launcher stands for the running one, whose file is never replaced.
+    setup_.runningProgram = Cp(install_ / "ramontica");
+    DialogScript dialogs;
+
+    TForm1 window(nullptr, setup_);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("ラモンティカ 起動中"));
     EXPECT_EQ(window.size(), QSize(TForm1::ClientWidth, TForm1::ClientHeight));
-    auto* progress = window.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
-    ASSERT_NE(progress, nullptr);
-    EXPECT_EQ(progress->maximum(), 100);
     auto* label = window.findChild<QLabel*>(QStringLiteral("Label1"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("アップデートを行っています..."));
+    ASSERT_TRUE(Run(window));
+
+    EXPECT_TRUE(started_);
+    EXPECT_TRUE(MainProgramStarted());
+    EXPECT_TRUE(dialogs.Messages().empty());
+    EXPECT_EQ(ReadBytes(install_ / "Manual.txt"), "new manual");
+    EXPECT_EQ(ReadBytes(install_ / "sound" / "new.mp3"), "mp3 bytes");
+    EXPECT_EQ(ReadBytes(install_ / "ramontica"), "launcher");
+    EXPECT_EQ(FormatDateTime("yyyymmddhhnnss", GetFileDateTime(Cp(install_ / "Manual.txt"))),
+              "20261201120010");
+    auto* bar = window.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
+
+TEST_F(Launcher, StartsTheMainProgramWhenTheListCannotBeFetched)
+{
+    // A port that was free a moment ago refuses the connection; a captive portal's page is no
+    // update list. Either way the installation stays as it is and the main program starts.
+    std::string closedPort;
+    {
+        TestServer gone;
+        closedPort = gone.Url();
+    }
+    TestServer portal;
+    portal.SetDefaultReply(Reply::Ok("<meta charset=\"utf-8\"><html>Sign in</html>"));
+    for (const std::string& address : {closedPort, portal.Url()}) {
+        SCOPED_TRACE(address);
+        fs::remove(install_ / "started");
+        UseServer(address);
+        DialogScript dialogs;
+        TForm1 window(nullptr, setup_);
+        ASSERT_TRUE(Run(window));
+        EXPECT_TRUE(started_);
+        EXPECT_TRUE(MainProgramStarted());
+        EXPECT_TRUE(dialogs.Messages().empty());
+        EXPECT_EQ(ReadBytes(install_ / "Manual.txt"), "old manual");
+    }
+}
+
+TEST_F(Launcher, StopsAtTheServersRefusalOrAFailedDownload)
+{
+    const struct
+    {
+        const char* list;
+        const char* message;
+    } cases[] = {
+        {"status=-5&messages=maintenance", "maintenance"},
+        {"status=0&messages=&Manual.txt,F=202612011200",
+         "アップデートファイルのダウンロードに失敗しました\\(-2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        UpdateServer server(c.list); // serves no file: every download is a 404
+        UseServer(server.Url());
+        DialogScript dialogs;
+        TForm1 window(nullptr, setup_);
+        QSignalSpy finished(&window, &TForm1::Finished);
+        window.show();
+        for (int i = 0; i < 500 && dialogs.Messages().empty(); ++i)
+            QTest::qWait(20);
+        ASSERT_EQ(dialogs.Messages().size(), 1u);
+        EXPECT_TRUE(dialogs.Messages().front().text.startsWith(QString::fromUtf8(c.message)))
+            << dialogs.Messages().front().text.toStdString();
+        QTest::qWait(100);
+        EXPECT_TRUE(finished.isEmpty()) << "the window stays until the user closes it";
+        EXPECT_FALSE(fs::exists(install_ / "started"));
+        EXPECT_EQ(ReadBytes(install_ / "Manual.txt"), "old manual");
+    }
+}
+
+TEST_F(Launcher, WaitsForARunningMainProgramAndStopsWhenItGoesOn)
+{
+    // A main program that runs on: a copy of the sleeper under the main program's name.
+    const std::string sleeper = "corvella-busy-" + std::to_string(::getpid());
+    ASSERT_TRUE(CopyFileRetry(Cp(LAUNCHER_TEST_SLEEPER), Cp(install_ / sleeper)));
+    ::setenv("CORVELLA_SLEEPER_STOP", Cp(install_ / "stop").c_str(), 1);
+    ProcessHandle handle;
+    ASSERT_EQ(StartProgram(Cp(install_ / sleeper), handle), 0);
+    setup_.mainProgram = sleeper;
+    setup_.waitForMainProgramMs = 300;
+
+    DialogScript dialogs;
+    TForm1 window(nullptr, setup_);
+    window.show();
+    for (int i = 0; i < 200 && dialogs.Messages().empty(); ++i)
+        QTest::qWait(20);
+    WriteBytes(install_ / "stop", "");
+    WaitForProgramEnd(handle);
+    ::unsetenv("CORVELLA_SLEEPER_STOP");
+
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages().front().text,
+              QString::fromStdString(sleeper) + QStringLiteral("が既に起動されています。"));
+}
+
+} // namespace

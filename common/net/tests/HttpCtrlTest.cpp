@@ -393,6 +393,37 @@ TEST(HttpPost, TimeOutIsForSilenceNotForASlowTransfer)
     }
 }
 
+TEST(HttpPost, AServerThatDropsEveryPacketFailsAtTheConnectTimeOut)
+{
+    // A listener that never accepts: once its queue is full the system drops new connection
+    // requests without an answer, as a lost network does.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    std::vector<int> fillers;
+    for (int i = 0; i < 3; ++i) {
+        fillers.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+        (void)::connect(fillers.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+
+    ServerRequest request;
+    InitServerRequest(request);
+    request.server = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    request.connectTimeoutSeconds = 1; // the stretch without data stays at 300 seconds
+    std::string reply;
+    EXPECT_EQ(PostOnce("", "AB", reply, request), kHttpTimeout);
+
+    for (const int filler : fillers)
+        ::close(filler);
+    ::close(listener);
+}
+
 TEST(HttpPost, KeepGoingFalseCancelsTheExchangeAndTheRetry)
 {
     {
