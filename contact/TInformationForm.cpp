@@ -323,7 +323,7 @@ void TInformationForm::Send(const ContactMessage& message, const std::string& at
         return finish();
     if (result != kHttpOk) {
         MessageBoxCentered(this,
-                           SJIS("通信に失敗しました(") + std::to_string(result) + ")\r\n" +
+                           CommunicationFailedMessage(result) + "\r\n" +
                                SJIS("しばらくして再度お試しください"),
                            QMessageBox::Warning, QMessageBox::Ok);
         return finish();

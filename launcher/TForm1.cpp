@@ -1,13 +1,12 @@
 #include "launcher/TForm1.h"
+#include "launcher/UpdateWithProgress.h"
 
 #include "common/UnitTaskList.h"
 #include "common/eucsjis.h"
-#include "common/net/file_update.h"
 #include "common/net/install_files.h"
 #include "common/net/server_settings.h"
 #include "common/strctrl.h"
 #include "common/ui/Dialogs.h"
-#include "common/ui/OffThread.h"
 #include "common/ui/QtText.h"
 #include "common/ui/WindowHelpers.h"
 
@@ -15,12 +14,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
-#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
-
-#include <exception>
 
 namespace {
 
@@ -116,40 +112,10 @@ bool TForm1::UpdateInstallation(const std::string& folder)
     options.baseFolder = folder;
     options.runningProgram = setup_.runningProgram;
     options.server = MakeServerRequest(settings, settings.makerServer);
-    // The update runs beside the window thread; positions reach the bar through its queue.
-    QPointer<QProgressBar> bar = progressBar_;
-    options.progress = [bar](int position, int maximum) {
-        QMetaObject::invokeMethod(
-            bar,
-            [bar, position, maximum] {
-                if (!bar)
-                    return;
-                bar->setMaximum(maximum > 0 ? maximum : 100);
-                bar->setValue(position);
-            },
-            Qt::QueuedConnection);
-    };
-    struct Outcome
-    {
-        int result = 0;
-        std::string message;
-        bool failed = false;
-    };
-    const Outcome outcome = RunBesideEventLoop([&options] {
-        Outcome done;
-        bool updated = false;
-        try {
-            done.result = RunFileUpdate(options, done.message, updated);
-        } catch (const std::exception& error) {
-            done.failed = true;
-            done.message = error.what();
-        }
-        return done;
-    });
-    QCoreApplication::processEvents();
+    const UpdateOutcome outcome = RunFileUpdateWithProgress(options, progressBar_);
     // An update that broke off unexpectedly is said, and the main program starts all the same
     // with the files it has.
-    if (outcome.failed) {
+    if (outcome.broke) {
         MessageBoxCentered(this, outcome.message, QMessageBox::Warning, QMessageBox::Ok);
         return true;
     }

@@ -30,14 +30,6 @@ const std::string& HintText()
     return text;
 }
 
-std::string CommunicationFailed(int code)
-{
-    static const std::string text = Utf8ToShiftJis("通信に失敗しました(%d)");
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, text.c_str(), code);
-    return buffer;
-}
-
 std::string DownloadFailed(const std::string& url)
 {
     std::string text = DownloadFailedText();
@@ -76,7 +68,7 @@ int RunFileUpdate(const FileUpdateOptions& options, std::string& message, bool& 
     std::vector<UpdateEntry> entries;
     std::string refused;
     if (!CheckUpdateList(lines, base, entries, refused)) {
-        message = CommunicationFailed(kUpdateListInvalid);
+        message = CommunicationFailedMessage(kUpdateListInvalid);
         return kUpdateListInvalid;
     }
 

@@ -456,6 +456,11 @@ int PostToServer(std::string_view headers, std::string_view body, std::string& r
     return result;
 }
 
+std::string CommunicationFailedMessage(int code)
+{
+    return SJIS("通信に失敗しました(") + std::to_string(code) + ")";
+}
+
 std::string UrlEncode(std::string_view text)
 {
     static constexpr std::string_view kKept = "!$'()*-./@_";
@@ -563,7 +568,7 @@ int RequestUpdateList(std::string_view app, std::string_view fileName, const Ser
         }
     }
     if (result != kHttpOk && message.empty())
-        message = SJIS("通信に失敗しました(") + std::to_string(result) + ")";
+        message = CommunicationFailedMessage(result);
     return result;
 }
 

@@ -150,6 +150,9 @@ int RequestUpdateList(std::string_view app, std::string_view fileName, const Ser
 int RequestUpdateList(std::string_view app, std::string_view fileName, std::string_view server,
                       std::vector<std::string>& entries, std::string& message);
 
+// "通信に失敗しました(<code>)", code page 932: what callers show for a failed exchange.
+std::string CommunicationFailedMessage(int code);
+
 // ---- Download addresses ----
 
 // "<server>/update_files/<app>/<UrlEncode(UTF-8 of path)>?<timeText>".
