@@ -158,9 +158,7 @@ void TCorvellaMain::CreateTopBar(QWidget* parent)
     pelloria_->start();
     connect(trainer, &ImageButton::clicked, this, &TCorvellaMain::TrainingIMGClick);
     connect(ledger, &ImageButton::clicked, this, &TCorvellaMain::BtnRecordDayIMGClick);
-    // The companion game comes with a later feature: until then its picture is shown switched
-    // off, like the other buttons still without a window.
-    PelloriaIMG_->setEnabled(false);
+    connect(PelloriaIMG_, &ImageButton::clicked, this, &TCorvellaMain::PelloriaIMGClick);
 
     Label15_ = AddLabel(Panel2_, "Label15", QRect(430, 2, 370, 15), 9, true);
     Label13_ = AddLabel(Panel2_, "Label13", QRect(430, 18, 370, 15), 8);
@@ -361,8 +359,8 @@ void TCorvellaMain::CreatePanels(QWidget* table)
             &QPushButton::clicked, this, &TCorvellaMain::BtnSeeThroughBtnClick);
     connect(SettingPanel_->findChild<QPushButton*>(QStringLiteral("BtnInfo")),
             &QPushButton::clicked, this, &TCorvellaMain::BtnInfoClick);
-    // Windows that come with later features open from here once they exist.
-    SettingPanel_->findChild<QPushButton*>(QStringLiteral("BtnUpdateInfo"))->setEnabled(false);
+    connect(SettingPanel_->findChild<QPushButton*>(QStringLiteral("BtnUpdateInfo")),
+            &QPushButton::clicked, this, &TCorvellaMain::BtnUpdateInfoClick);
     connect(ViewPanel_->findChild<QPushButton*>(QStringLiteral("DormioBtn")), &QPushButton::clicked,
             this, &TCorvellaMain::DormioBtnClick);
 }

@@ -56,12 +56,16 @@ public:
     void DormioBtnClick();
     void TrainingIMGClick();
     void BtnRecordDayIMGClick();
+    void PelloriaIMGClick();
+    // Starts the companion game, hides the table until it ends and brings it back.
+    void StartCompanionGame();
     // An unexpected error in a handler of the top bar: its detail kept, the message with the
     // handler's code (firstLine, code page 932) shown, and an error report made and sent.
     void ReportUnexpectedError(const std::exception& error, const std::string& firstLine);
     void BtnSeeThroughBtnClick();
     void KeijibanIMGClick();
     void BtnInfoClick();
+    void BtnUpdateInfoClick();
 
     void ChipClick(int value);
     void BetsIMGClick();

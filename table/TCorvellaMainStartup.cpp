@@ -20,6 +20,9 @@
 #include "engine/error_report.h"
 #include "engine/rules.h"
 #include "engine/shoe.h"
+#include "launcher/info/UpdateInfoWindows.h"
+#include "launcher/startup/TSocialUpdateForm.h"
+#include "launcher/startup/companion_game.h"
 #include "ledger/ui/LedgerWindows.h"
 #include "presentation/Screenshot.h"
 #include "presentation/SelectChipImage.h"
@@ -290,6 +293,14 @@ void TCorvellaMain::KeijibanIMGClick()
     }
 }
 
+void TCorvellaMain::BtnUpdateInfoClick()
+{
+    if (Engine.F_PLAYMODE == 1 || busy_)
+        return;
+    HidePanels();
+    ShowUpdateInfo(this);
+}
+
 void TCorvellaMain::BtnInfoClick()
 {
     if (Engine.F_PLAYMODE == 1 || busy_)
@@ -404,6 +415,58 @@ void TCorvellaMain::BtnRecordDayIMGClick()
     } catch (const std::exception& error) {
         ReportUnexpectedError(error, SJIS("予期せぬエラーが発生しました エラーコード:-80\r\n"));
     }
+}
+
+void TCorvellaMain::PelloriaIMGClick()
+{
+    if (Engine.F_PLAYMODE != 0 || busy_)
+        return;
+    // The game's files are brought up to date beside the installation before it starts.
+    if (!CompanionFolderWritable(BasePath())) {
+        MessageBoxCentered(this,
+                           SJIS("ラモンティカを管理者モードで実行していない為、この機能を使用する"
+                                "ことができません\r\n管理者モードでの実行方法はメイン画面の　"
+                                "アップデート情報　をご確認ください"),
+                           QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    HidePanels();
+    if (!CloseToolWindows())
+        return;
+    const int gameSpeed = Engine.GameSpeed;
+    Engine.GameSpeed = 25;
+    try {
+        if (ShowCompanionUpdate(SJIS("ラモンティカ"), {BasePath(), {}}) == QDialog::Accepted)
+            StartCompanionGame();
+    } catch (const std::exception& error) {
+        ReportUnexpectedError(error, SJIS("予期せぬエラーが発生しました エラーコード:-85\r\n"));
+    }
+    Engine.GameSpeed = gameSpeed;
+}
+
+void TCorvellaMain::StartCompanionGame()
+{
+    Pause(1000);
+    RequestMusicStop();
+    const std::string program = CompanionProgram(BasePath());
+    ProcessHandle game;
+    const int error = StartProgram(program, game);
+    if (error != 0) {
+        MessageBoxCentered(this,
+                           SJIS("ペロリアのプログラムを起動できませんでした。\rお問い合わせより"
+                                "ご連絡ください\r") +
+                               program + SJIS("ｺｰﾄﾞ =") + std::to_string(error),
+                           QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    // The table steps aside while the game runs and comes back, with its music, afterwards.
+    Pause(1000);
+    hide();
+    WaitForProgramEnd(game);
+    show();
+    raise();
+    activateWindow();
+    ApplySoundSettingsQuietly(true);
 }
 
 void TCorvellaMain::ReportUnexpectedError(const std::exception& error, const std::string& firstLine)

@@ -5,6 +5,7 @@
 #include "contact/ErrorReportUpload.h"
 #include "contact/TWebBrowserForm.h"
 #include "engine/engine_state.h"
+#include "launcher/startup/LauncherUpdate.h"
 
 #include "common/eucsjis.h"
 #include "common/ui/Dialogs.h"
@@ -33,6 +34,11 @@ int main(int argc, char* argv[])
                            QMessageBox::Ok, SJIS("二重起動"));
         return 0;
     }
+
+    // The launcher cannot replace its own file: the main program brings it up to date, and
+    // restarts through it when it was new.
+    if (RunLauncherUpdate())
+        return 0;
 
     // Error reports go to the maker's server when one is set; they stay on the machine otherwise.
     const auto errorReports = InstallErrorReportSender(BasePath());

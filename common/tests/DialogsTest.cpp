@@ -58,9 +58,9 @@ TEST(MessageBoxTest, ScriptedBoxesAnswerInOrderAndRecordWhatTheyShow)
     QWidget owner;
 
     const auto buttons = QMessageBox::Yes | QMessageBox::No;
-    EXPECT_EQ(
-        MessageBoxCentered(&owner, Sj("保存しますか？\r\n二行目"), QMessageBox::Question, buttons),
-        QMessageBox::Yes);
+    EXPECT_EQ(MessageBoxCentered(&owner, Sj("保存しますか？\r\n二行目\r三行目"),
+                                 QMessageBox::Question, buttons),
+              QMessageBox::Yes);
     EXPECT_EQ(MessageBoxCentered(nullptr, Sj("失敗"), QMessageBox::Critical, QMessageBox::Ok),
               QMessageBox::No);
     EXPECT_EQ(MessageBoxCentered(&owner, "x", QMessageBox::Warning, QMessageBox::Ok),
@@ -69,7 +69,7 @@ TEST(MessageBoxTest, ScriptedBoxesAnswerInOrderAndRecordWhatTheyShow)
     ASSERT_EQ(script.Messages().size(), 3u);
     const auto& first = script.Messages()[0];
     EXPECT_EQ(first.title, QString::fromUtf8("確認"));
-    EXPECT_EQ(first.text, QString::fromUtf8("保存しますか？\n二行目"));
+    EXPECT_EQ(first.text, QString::fromUtf8("保存しますか？\n二行目\n三行目"));
     EXPECT_EQ(first.kind, QMessageBox::Question);
     EXPECT_EQ(first.buttons, buttons);
     EXPECT_EQ(script.Messages()[1].title, QString::fromUtf8("エラー"));

@@ -89,7 +89,9 @@ QMessageBox::StandardButton MessageBoxCentered(QWidget* owner, std::string_view 
                                                std::string_view title)
 {
     DialogScript::Message shown{ToQt(title), ToQt(message), kind, buttons};
+    // Line breaks as the messages write them: "\r\n", or a lone "\r".
     shown.text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (DialogScript* script = DialogScript::Active())
         return script->AnswerMessage(std::move(shown));
     CenteredMessageBox box(owner, shown);

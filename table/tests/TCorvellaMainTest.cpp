@@ -20,6 +20,7 @@
 #include "common/hexcode.h"
 #include "common/ui/DialogScript.h"
 #include "common/ui/QtText.h"
+#include "tools/testserver/TestServer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +41,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,7 +54,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder_.isValid());
-        SetBasePath(Utf8ToShiftJis(folder_.path().toStdString() + "/"));
+        // The installation is a folder of its own: the companion game's folder goes beside it.
+        SetBasePath(Utf8ToShiftJis(folder_.path().toStdString() + "/install/"));
+        ForceFolders(BasePath());
         // Every file the first display looks for; pictures and sounds need not be real here.
         for (const std::string& file : RequiredStartupFiles()) {
             const std::string path = BasePath() + file;
@@ -688,9 +692,8 @@ TEST_F(MainWindowTest, ClosingDuringARound)
     EXPECT_EQ(script_.Messages().size(), 1u);
 }
 
-// The pictures of the ledger, the trainer and the companion game have no window yet: they
-// stay switched off, also after a round switches the top bar off and on.
-TEST_F(MainWindowTest, TopBarPicturesWithoutAWindowStayOff)
+// The top bar is switched off for a round and on again afterwards.
+TEST_F(MainWindowTest, TopBarPicturesAreOffDuringARound)
 {
     Open();
     Bet(25);
@@ -699,9 +702,8 @@ TEST_F(MainWindowTest, TopBarPicturesWithoutAWindowStayOff)
     EXPECT_FALSE(Find<QWidget>("Panel2")->isEnabled());
     window_->ActionStandIMGClick();
     EXPECT_TRUE(Find<QWidget>("Panel2")->isEnabled());
-    for (const char* live : {"BtnRecordDayIMG", "KeijibanIMG", "TrainingIMG"})
+    for (const char* live : {"BtnRecordDayIMG", "KeijibanIMG", "TrainingIMG", "PelloriaIMG"})
         EXPECT_TRUE(Find<QWidget>(live)->isEnabled()) << live;
-    EXPECT_FALSE(Find<QWidget>("PelloriaIMG")->isEnabled());
 }
 
 TEST_F(MainWindowTest, AnUnexpectedErrorOfATopBarWindowLeavesAReport)
@@ -753,6 +755,51 @@ TEST_F(MainWindowTest, LedgerButtonOpensTheLedgerWhereItsFolderCanBeWritten)
         7);
 }
 
+// The companion game's files are brought up to date beside the installation, the game runs
+// while the table is hidden, and the table comes back when it ends. A game that cannot be
+// fetched or started is said, and the table stays.
+TEST_F(MainWindowTest, CompanionGameIsUpdatedStartedAndTheTableComesBack)
+{
+    std::mutex mutex;
+    std::string stamp = "202612011200";
+    std::string program = "#!/bin/sh\necho ran > \"$(dirname \"$0\")/ran\"\n";
+    testserver::TestServer server;
+    server.SetHandler([&](const testserver::Request& request) {
+        std::lock_guard lock(mutex);
+        if (request.method == "POST")
+            return testserver::Reply::Ok("status=0&messages=&pelloria,F=" + stamp);
+        return testserver::Reply::Ok(program);
+    });
+    const std::string settings = BasePath() + "System/Settings.ini";
+    WriteWholeFile(settings, "[Server]\r\nCompanionServer=" + server.Url() + "\r\n");
+    Open();
+    const QString mark = folder_.filePath(QStringLiteral("socialgame/ran"));
+
+    window_->PelloriaIMGClick();
+    EXPECT_TRUE(script_.Messages().empty());
+    EXPECT_TRUE(QFile::exists(mark));
+    EXPECT_TRUE(window_->isVisible());
+
+    {
+        std::lock_guard lock(mutex);
+        stamp = "202612021200";
+        program = "not a program";
+    }
+    window_->PelloriaIMGClick();
+    ASSERT_EQ(script_.Messages().size(), 1u);
+    EXPECT_TRUE(script_.Messages().back().text.startsWith(QStringLiteral(
+        "ペロリアのプログラムを起動できませんでした。\nお問い合わせよりご連絡ください\n")))
+        << script_.Messages().back().text.toStdString();
+    EXPECT_TRUE(window_->isVisible());
+
+    QFile::remove(mark);
+    WriteWholeFile(settings, "[Server]\r\n");
+    window_->PelloriaIMGClick();
+    ASSERT_EQ(script_.Messages().size(), 2u);
+    EXPECT_TRUE(script_.Messages().back().text.startsWith(QStringLiteral("通信に失敗しました(")));
+    EXPECT_FALSE(QFile::exists(mark));
+}
+
 // お問い合わせ opens the contact form between rounds; 掲示板 tells the board's password and
 // opens the board's address in the web window, which closes with the table.
 TEST_F(MainWindowTest, ContactAndBoardButtonsOpenTheirWindowsBetweenRounds)
@@ -774,6 +821,9 @@ TEST_F(MainWindowTest, ContactAndBoardButtonsOpenTheirWindowsBetweenRounds)
     ASSERT_TRUE(info->isEnabled());
     info->click();
     EXPECT_EQ(modals, QStringList{QStringLiteral("TInformationForm")});
+    Find<QPushButton>("BtnUpdateInfo")->click();
+    EXPECT_EQ(modals.last(), QStringLiteral("TUpdateInfoFrom"));
+    modals.removeLast();
 
     ASSERT_TRUE(Find<QWidget>("KeijibanIMG")->isEnabled());
     window_->KeijibanIMGClick();
