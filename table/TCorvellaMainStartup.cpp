@@ -20,6 +20,7 @@
 #include "engine/error_report.h"
 #include "engine/rules.h"
 #include "engine/shoe.h"
+#include "launcher/info/CommunityBoard.h"
 #include "launcher/info/UpdateInfoWindows.h"
 #include "launcher/startup/TSocialUpdateForm.h"
 #include "launcher/startup/companion_game.h"
@@ -282,12 +283,8 @@ void TCorvellaMain::KeijibanIMGClick()
 {
     if (Engine.F_PLAYMODE == 1 || busy_)
         return;
-    const AppSettings settings = AppSettings::Load();
-    MessageBoxCentered(
-        this, SJIS("パスワードは") + "\r\n" + settings.boardPassword + "\r\n" + SJIS("です"),
-        QMessageBox::Information, QMessageBox::Ok);
     try {
-        ShowWebBrowser(this, SJIS("交流掲示板"), settings.boardAddress);
+        OpenCommunityBoard(this);
     } catch (const std::exception& error) {
         ReportUnexpectedError(error, SJIS("予期せぬエラーが発生しました エラーコード:-81\r\n"));
     }
