@@ -51,15 +51,16 @@ TSocialUpdateForm::TSocialUpdateForm(QWidget* parent, CompanionUpdateSetup setup
     picture->setScaledContents(true);
     picture->setPixmap(QPixmap(ToQt(setup_.installFolder + "image/socialupdate.bmp")));
 
-    const QString strong = QStringLiteral("color: white; font-size: 14pt; font-weight: bold;");
+    // Dark texts on the light picture.
     AddLabel(this, "Label1", QStringLiteral("アップデートを行っています．．．"),
-             QRect(24, 150, 470, 28), strong);
+             QRect(40, 96, 440, 30),
+             QStringLiteral("color: #3b2a4a; font-size: 15pt; font-weight: bold;"));
     AddLabel(this, "Label2", QStringLiteral("この作業は中断させないでください"),
-             QRect(24, 184, 470, 22), QStringLiteral("color: white; font-weight: bold;"));
+             QRect(40, 140, 440, 22), QStringLiteral("color: #333333; font-weight: bold;"));
     AddLabel(this, "Label3", QStringLiteral("※データが破損する場合があります"),
-             QRect(24, 206, 470, 22), QStringLiteral("color: white;"));
+             QRect(40, 164, 440, 22), QStringLiteral("color: #333333;"));
     AddLabel(this, "Label4", QStringLiteral("※初回起動時は時間がかかります。"),
-             QRect(24, 236, 470, 22), QStringLiteral("color: #3399ff; font-weight: bold;"));
+             QRect(40, 200, 440, 22), QStringLiteral("color: #1a5fd0; font-weight: bold;"));
 
     progressBar_ = new QProgressBar(this);
     progressBar_->setObjectName(QStringLiteral("ProgressBar1"));

@@ -1,5 +1,6 @@
 #include "launcher/startup/TSplashForm.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -7,25 +8,31 @@ TSplashForm::TSplashForm(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("TSplashForm"));
-    setFixedSize(360, 96);
+    setFixedSize(400, 100);
 
-    panel_ = new QLabel(this);
-    panel_->setObjectName(QStringLiteral("Panel1"));
-    panel_->setGeometry(0, 0, width(), height());
-    panel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    panel_->setContentsMargins(8, 24, 8, 0);
-    panel_->setFrameShape(QFrame::Panel);
-    panel_->setFrameShadow(QFrame::Raised);
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setGeometry(0, 0, width(), height());
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
 
-    progressBar_ = new QProgressBar(panel_);
+    status_ = new QLabel(panel);
+    status_->setObjectName(QStringLiteral("StatusText"));
+    status_->setGeometry(8, 8, width() - 16, height() - 40);
+    status_->setAlignment(Qt::AlignCenter);
+    QFont font = status_->font();
+    font.setPointSize(font.pointSize() + 2);
+    status_->setFont(font);
+
+    progressBar_ = new QProgressBar(panel);
     progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
     progressBar_->setRange(0, 100);
     progressBar_->setTextVisible(false);
-    progressBar_->setGeometry(2, height() - 20, width() - 4, 18);
+    progressBar_->setGeometry(6, height() - 26, width() - 12, 18);
 }
 
 void TSplashForm::SetStatus(const QString& text)
 {
-    panel_->setText(text);
-    panel_->repaint();
+    status_->setText(text);
+    status_->repaint();
 }

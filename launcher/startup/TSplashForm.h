@@ -18,6 +18,6 @@ public:
     QProgressBar* ProgressBar() const { return progressBar_; }
 
 private:
-    QLabel* panel_ = nullptr;
+    QLabel* status_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
 };
