@@ -135,20 +135,6 @@ std::string BoolText(bool value)
     return value ? "True" : "False";
 }
 
-long long RoundHalfAway(double x)
-{
-    if (std::isnan(x))
-        return 0;
-    const double rounded = std::trunc(x >= 0 ? x + 0.5 : x - 0.5);
-    // 2^63 is the first value that no long long holds.
-    constexpr double kLimit = 9223372036854775808.0;
-    if (rounded >= kLimit)
-        return std::numeric_limits<long long>::max();
-    if (rounded < -kLimit)
-        return std::numeric_limits<long long>::min();
-    return static_cast<long long>(rounded);
-}
-
 std::optional<Currency> Currency::FromText(std::string_view text)
 {
     constexpr std::int64_t kMaxWhole = std::numeric_limits<std::int64_t>::max() / 10000 - 1;

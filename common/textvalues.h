@@ -2,8 +2,10 @@
 
 #include "common/datetime.h"
 
+#include <cmath>
 #include <compare>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +23,21 @@ bool IsTrueText(std::string_view text);
 std::string BoolText(bool value);
 
 // Rounds half away from zero: x >= 0 gives trunc(x + 0.5), x < 0 gives trunc(x - 0.5).
-// Values beyond the range of long long are clamped to it; NaN gives 0.
-long long RoundHalfAway(double x);
+// Values beyond the range of long long are clamped to it; NaN gives 0. Inline: the counts
+// round one for every card dealt.
+inline long long RoundHalfAway(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    const double rounded = std::trunc(x >= 0 ? x + 0.5 : x - 0.5);
+    // 2^63 is the first value that no long long holds.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (rounded >= kLimit)
+        return std::numeric_limits<long long>::max();
+    if (rounded < -kLimit)
+        return std::numeric_limits<long long>::min();
+    return static_cast<long long>(rounded);
+}
 
 // A fixed-point decimal with four places (ten-thousandths in 64 bits), as number limits and
 // amounts are compared. A whole number converts implicitly: CheckNumberText(t, "", 1, 99999).

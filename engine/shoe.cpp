@@ -7,6 +7,7 @@
 #include "common/textvalues.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <utility>
 
@@ -190,20 +191,56 @@ void ResetCounts()
     e.F_COUNT_HIOPT = 0.0f;
 }
 
+namespace {
+
+constexpr int kMostCards = 8 * 52;
+
+// The weight of a tag by the cards remaining after it, 1 / (remaining / 52), in single
+// precision in exactly that order: 52.0 / remaining in double rounds differently in the last
+// bit for a quarter of the possible values, which can flip a count comparison. The very last
+// card of a shoe leaves no deck to weigh against and weighs nothing.
+float TagWeight(int remaining)
+{
+    return remaining > 0 ? 1.0f / (static_cast<float>(remaining) / 52.0f) : 0.0f;
+}
+
+// The weights and the aces expected after n cards, n / 13, worked out once: the same
+// operations give the same bits.
+struct CountTables
+{
+    std::array<float, kMostCards + 1> weight{};
+    std::array<double, kMostCards + 1> acesExpected{};
+    CountTables()
+    {
+        for (int n = 0; n <= kMostCards; ++n) {
+            weight[static_cast<std::size_t>(n)] = TagWeight(n);
+            acesExpected[static_cast<std::size_t>(n)] = n / 13.0;
+        }
+    }
+};
+
+const CountTables& Tables()
+{
+    static const CountTables tables;
+    return tables;
+}
+
+} // namespace
+
 void CountCard(Card card)
 {
     // One look-up of this thread's record for the many fields below.
     EngineState& e = Engine;
+    const CountTables& tables = Tables();
     int v = CardValue(card);
     if (v == AceValue)
         v = 1;
     e.F_USE_COUNT += 1;
     const int remaining = std::clamp(e.F_DECK, 1, 8) * 52 - e.F_USE_COUNT;
-    // Each tag is weighted by the decks remaining when the card is seen. The very last card
-    // of a shoe leaves no deck to weigh against and adds nothing.
-    // Single precision in this exact order: 52.0 / remaining in double rounds differently in
-    // the last bit for a quarter of the possible values, which can flip a count comparison.
-    const float w = remaining > 0 ? 1.0f / (static_cast<float>(remaining) / 52.0f) : 0.0f;
+    // Each tag is weighted by the decks remaining when the card is seen.
+    const float w = remaining <= 0            ? 0.0f
+                    : remaining <= kMostCards ? tables.weight[static_cast<std::size_t>(remaining)]
+                                              : TagWeight(remaining);
 
     if (v == 1 || v == 10) {
         e.F_COUNT_HILO -= w;
@@ -220,8 +257,11 @@ void CountCard(Card card)
     else if (v == 10)
         e.F_COUNT_HIOPT -= w;
 
+    const double acesExpected = e.F_USE_COUNT >= 0 && e.F_USE_COUNT <= kMostCards
+                                    ? tables.acesExpected[static_cast<std::size_t>(e.F_USE_COUNT)]
+                                    : e.F_USE_COUNT / 13.0;
     e.F_COUNT_HIOPTACEAFTER = RoundHalfAway(static_cast<double>(e.F_COUNT_HIOPT) +
-                                            (e.F_USE_COUNT / 13.0 - e.F_COUNT_HIOPTACECNT));
+                                            (acesExpected - e.F_COUNT_HIOPTACECNT));
 }
 
 Card TakeNextCard()

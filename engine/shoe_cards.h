@@ -2,7 +2,9 @@
 
 #include "engine/card.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // The cards of the shoe, shuffled as they are needed. A new shoe is cut from its base
@@ -24,11 +26,15 @@ public:
     void clear()
     {
         cards_.clear();
+        base_.clear();
         settled_ = 0;
+        takenCount_ = 0;
+        laidOut_ = true;
     }
     // Appends a card that is taken as it stands (a stacked shoe).
     void push_back(Card card)
     {
+        Settle(cards_.size(), false);
         cards_.push_back(card);
         settled_ = cards_.size();
     }
@@ -36,13 +42,13 @@ public:
     Card operator[](std::size_t i) const
     {
         if (i >= settled_)
-            Settle(i + 1);
+            Settle(i + 1, true);
         return cards_[i];
     }
     // Every card, the whole shoe settled.
     const std::vector<Card>& All() const
     {
-        Settle(cards_.size());
+        Settle(cards_.size(), true);
         return cards_;
     }
     std::vector<Card>::const_iterator begin() const { return All().begin(); }
@@ -51,8 +57,21 @@ public:
     bool operator==(const std::vector<Card>& other) const { return All() == other; }
 
 private:
-    void Settle(std::size_t count) const;
+    // Settles the positions up to count, drawing from the generator, or, with shuffle false,
+    // taking the cards left in their order.
+    void Settle(std::size_t count, bool shuffle) const;
 
+    // cards_ holds every position; those from settled_ on are filled as they settle. The cards
+    // not yet settled always stand in their base order (a shift keeps the order of the cards
+    // it passes over), so settling position i takes the k-th of them. While few have settled
+    // (a shoe shuffled every round deals a handful), they are found in base_ by skipping the
+    // sorted base positions in taken_; after that the rest is laid out in cards_ once and
+    // the shifts are made there.
     mutable std::vector<Card> cards_;
     mutable std::size_t settled_ = 0;
+    std::vector<Card> base_;
+    static constexpr std::size_t kFewTaken = 24;
+    mutable std::array<std::uint16_t, kFewTaken> taken_{};
+    mutable std::size_t takenCount_ = 0;
+    mutable bool laidOut_ = true;
 };
