@@ -2,6 +2,7 @@
 
 #include "engine/random.h"
 #include "engine/shoe.h"
+#include "engine/shoe_cards.h"
 
 #include "common/eucsjis.h"
 
@@ -114,6 +115,53 @@ TEST_F(EngineTest, SeededShoesRepeatExactly)
     BuildShoe();
     EXPECT_EQ(Engine.F_CARDTBL.All(), shoe);
     EXPECT_EQ(first, "H12 H3 H2 D11 C6 S4 D9 H4 ");
+}
+
+// The shoe settles its positions lazily and finds the cards left without moving them; the
+// order must be that of shifting every drawn card to the front, for any way of reading it.
+TEST(ShoeCardsOrder, EqualsShiftingEachDrawnCardToTheFront)
+{
+    std::vector<Card> base;
+    for (int i = 0; i < 8 * 52; ++i)
+        base.push_back(Card(i / 13 % 4, i % 13 + 1));
+    const auto shifted = [&base](std::uint64_t seed, std::size_t shuffled) {
+        SeedRandom(seed);
+        std::vector<Card> cards = base;
+        for (std::size_t i = 0; i < shuffled && i + 1 < cards.size(); ++i) {
+            const auto j =
+                i + static_cast<std::size_t>(RandomInt(static_cast<int>(cards.size() - 1 - i)));
+            std::rotate(cards.begin() + static_cast<std::ptrdiff_t>(i),
+                        cards.begin() + static_cast<std::ptrdiff_t>(j),
+                        cards.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+        }
+        return cards;
+    };
+    for (const std::uint64_t seed : {1u, 77u, 20261215u}) {
+        SCOPED_TRACE(seed);
+        const std::vector<Card> expected = shifted(seed, base.size());
+        // Card by card, as a shoe is dealt through.
+        SeedRandom(seed);
+        ShoeCards dealt;
+        dealt.AssignUnshuffled(base.data(), base.size());
+        for (std::size_t i = 0; i < base.size(); ++i)
+            ASSERT_EQ(dealt[i], expected[i]) << i;
+        // A far card first, then the whole shoe.
+        SeedRandom(seed);
+        ShoeCards jumped;
+        jumped.AssignUnshuffled(base.data(), base.size());
+        EXPECT_EQ(jumped[300], expected[300]);
+        EXPECT_EQ(jumped.All(), expected);
+        // A few dealt, then cards stacked behind: the rest stays as it stands.
+        SeedRandom(seed);
+        ShoeCards stacked;
+        stacked.AssignUnshuffled(base.data(), base.size());
+        for (std::size_t i = 0; i < 5; ++i)
+            (void)stacked[i];
+        stacked.push_back(Card(0, 1));
+        std::vector<Card> partly = shifted(seed, 5);
+        partly.push_back(Card(0, 1));
+        EXPECT_EQ(stacked.All(), partly);
+    }
 }
 
 TEST(ShoeTable, PlaytechFollowsPayoutAndR)
