@@ -29,14 +29,15 @@ inline long long RoundHalfAway(double x)
 {
     if (std::isnan(x))
         return 0;
-    const double rounded = std::trunc(x >= 0 ? x + 0.5 : x - 0.5);
-    // 2^63 is the first value that no long long holds.
+    const double shifted = x >= 0 ? x + 0.5 : x - 0.5;
+    // 2^63 is the first value that no long long holds. Within the range the conversion cuts
+    // toward zero, as trunc would (doubles this large are whole numbers already).
     constexpr double kLimit = 9223372036854775808.0;
-    if (rounded >= kLimit)
+    if (shifted >= kLimit)
         return std::numeric_limits<long long>::max();
-    if (rounded < -kLimit)
+    if (shifted < -kLimit)
         return std::numeric_limits<long long>::min();
-    return static_cast<long long>(rounded);
+    return static_cast<long long>(shifted);
 }
 
 // A fixed-point decimal with four places (ten-thousandths in 64 bits), as number limits and

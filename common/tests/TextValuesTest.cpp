@@ -32,9 +32,20 @@ TEST(RoundHalfAway, HalvesGoAwayFromZero)
         double x;
         long long expected;
     } cases[] = {
-        {0.5, 1},   {1.5, 2},    {2.5, 3},
-        {0.49, 0},  {-0.5, -1},  {-2.5, -3},
-        {-0.49, 0}, {66.66, 67}, {-1e30, std::numeric_limits<long long>::min()},
+        {0.5, 1},
+        {1.5, 2},
+        {2.5, 3},
+        {0.49, 0},
+        {-0.5, -1},
+        {-2.5, -3},
+        {-0.49, 0},
+        {66.66, 67},
+        {-1e30, std::numeric_limits<long long>::min()},
+        {1e30, std::numeric_limits<long long>::max()},
+        {-9223372036854775808.0, std::numeric_limits<long long>::min()},
+        // The largest double below 2^63 is whole and stays as it is.
+        {9223372036854774784.0, 9223372036854774784LL},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RoundHalfAway(c.x), c.expected) << c.x;
