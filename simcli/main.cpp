@@ -113,7 +113,7 @@ int Study(const CommandLine& options, const std::string& strategy, const std::st
                           SJIS("  シード：") + std::to_string(request.seed));
     if (outcome.result == StudyResult::Cancelled)
         PrintLine(stdout, SJIS("中断されました（終えた試行までの集計）"));
-    const StudyFigures figures = ComputeStudyFigures(outcome.trials, outcome.startingBalance);
+    const StudyFigures figures = outcome.summary.Figures();
     for (const std::string& line :
          StudyFigureLines(figures, outcome.startingBalance, outcome.roundsRequested))
         PrintLine(stdout, line);

@@ -34,9 +34,6 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Z95 = 1.959963984540054;
-
 enum class StakeMode { Card, Count, Special };
 
 // What every trial of a study shares, fixed before the first trial.
@@ -250,8 +247,76 @@ std::string PlanStudy(const StudyRequest& request, StudyPlan& plan)
     return {};
 }
 
-// The share of the trials that one worker plays: trials are handed out one at a time, so
-// a worker that drew short trials takes more of them.
+// The trials a study hands out and gathers. Workers take trial numbers one at a time, so a
+// worker that drew short trials takes more of them. A finished trial waits in its slot of a
+// fixed window until every trial before it has finished, and is then added to the summary in
+// trial order, so the figures do not depend on which thread played what. No worker starts a
+// trial a window's width past the first unfinished one, which bounds the memory of a study
+// of any number of trials.
+class TrialQueue
+{
+public:
+    TrialQueue(std::size_t window, std::size_t width, StudySummary& summary, StudyOutcome* kept)
+        : window_(window), width_(width), results_(window), samples_(window * width),
+          state_(window, Empty), summary_(summary), kept_(kept)
+    {}
+
+    // Waits until trial index may be played; false when the study stops first.
+    bool WaitForRoom(int index, const std::atomic<bool>& stop)
+    {
+        std::unique_lock lock(mutex_);
+        while (static_cast<std::size_t>(index) >= folded_ + window_) {
+            if (stop.load())
+                return false;
+            room_.wait_for(lock, std::chrono::milliseconds(20));
+        }
+        return !stop.load();
+    }
+
+    // The slot of a trial that WaitForRoom let start; its own worker alone writes it.
+    TrialResult& Result(int index) { return results_[Slot(index)]; }
+    float* Samples(int index) { return &samples_[Slot(index) * width_]; }
+
+    // A trial is over; counted false when a cancel cut it short, which ends the summary
+    // before it.
+    void Finish(int index, bool counted)
+    {
+        const std::lock_guard lock(mutex_);
+        state_[Slot(index)] = counted ? Ready : Cut;
+        bool moved = false;
+        while (state_[Slot(static_cast<int>(folded_))] == Ready) {
+            const std::size_t slot = Slot(static_cast<int>(folded_));
+            const std::span<const float> samples(&samples_[slot * width_], width_);
+            summary_.Add(results_[slot], samples);
+            if (kept_ != nullptr) {
+                kept_->trials.push_back(results_[slot]);
+                kept_->bandSamples.insert(kept_->bandSamples.end(), samples.begin(), samples.end());
+            }
+            state_[slot] = Empty;
+            ++folded_;
+            moved = true;
+        }
+        if (moved)
+            room_.notify_all();
+    }
+
+private:
+    enum SlotState : std::uint8_t { Empty, Ready, Cut };
+
+    std::size_t Slot(int index) const { return static_cast<std::size_t>(index) % window_; }
+
+    const std::size_t window_;
+    const std::size_t width_;
+    std::vector<TrialResult> results_;
+    std::vector<float> samples_;
+    std::vector<SlotState> state_;
+    StudySummary& summary_;
+    StudyOutcome* kept_;
+    std::mutex mutex_;
+    std::condition_variable room_;
+    std::size_t folded_ = 0;
+};
+
 struct SharedProgress
 {
     std::atomic<int> nextTrial{0};
@@ -263,34 +328,27 @@ struct SharedProgress
     int workersRunning = 0;
     std::string error;
     int errorWorker = std::numeric_limits<int>::max();
-    double startingBalance = 0;
 };
 
-void Work(const StudyPlan& plan, int worker, int trials, SharedProgress& shared,
-          std::vector<TrialResult>& results, std::vector<float>& samples,
-          std::vector<std::uint8_t>& done)
+void Work(const StudyPlan& plan, int worker, int trials, SharedProgress& shared, TrialQueue& queue)
 {
     std::string error;
     try {
         TrialStart start;
         error = PrepareThread(plan, start);
-        if (error.empty() && worker == 0) {
-            const std::lock_guard lock(shared.mutex);
-            shared.startingBalance = start.state.F_BALANCE.Value();
-        }
-        const std::size_t width = plan.bandRounds.size();
         while (error.empty() && !shared.stop.load()) {
             const int index = shared.nextTrial.fetch_add(1);
-            if (index >= trials)
+            if (index >= trials || !queue.WaitForRoom(index, shared.stop))
                 break;
-            const auto i = static_cast<std::size_t>(index);
-            if (!PlayTrial(plan, start, index, shared.stop, shared.roundsPlayed, results[i],
-                           &samples[i * width], error))
+            TrialResult& result = queue.Result(index);
+            result = TrialResult{};
+            if (!PlayTrial(plan, start, index, shared.stop, shared.roundsPlayed, result,
+                           queue.Samples(index), error))
                 break;
             // A trial cut short by a cancel is not a finished trial.
-            const bool cut = shared.stop.load() && results[i].end == TrialEnd::Completed &&
-                             results[i].rounds < plan.rounds;
-            done[i] = cut ? 0 : 1;
+            const bool cut = shared.stop.load() && result.end == TrialEnd::Completed &&
+                             result.rounds < plan.rounds;
+            queue.Finish(index, !cut);
             shared.trialsDone.fetch_add(1, std::memory_order_relaxed);
         }
     } catch (const std::exception& exception) {
@@ -317,38 +375,6 @@ void Work(const StudyPlan& plan, int worker, int trials, SharedProgress& shared,
     }
     if (--shared.workersRunning == 0)
         shared.finished.notify_all();
-}
-
-double Mean(double sum, int n)
-{
-    return n > 0 ? sum / n : NaN;
-}
-
-// A ratio of two sums over independent trials, sum(y) / sum(x), with its 95 % interval by
-// the delta method: the spread of y_i - r x_i over the trials.
-void RatioInterval(std::span<const TrialResult> trials, double (*y)(const TrialResult&),
-                   double (*x)(const TrialResult&), double& ratio, double& low, double& high)
-{
-    double sumY = 0;
-    double sumX = 0;
-    for (const TrialResult& trial : trials) {
-        sumY += y(trial);
-        sumX += x(trial);
-    }
-    ratio = sumX > 0 ? sumY / sumX : NaN;
-    low = high = NaN;
-    const auto n = static_cast<int>(trials.size());
-    if (n < 2 || !(sumX > 0))
-        return;
-    double squares = 0;
-    for (const TrialResult& trial : trials) {
-        const double residual = y(trial) - ratio * x(trial);
-        squares += residual * residual;
-    }
-    const double meanX = sumX / n;
-    const double standardError = std::sqrt(squares / (n - 1) / n) / meanX;
-    low = ratio - Z95 * standardError;
-    high = ratio + Z95 * standardError;
 }
 
 std::string Fixed(double value, int decimals)
@@ -405,10 +431,31 @@ StudyOutcome RunBankrollStudy(const StudyRequest& request, StudyObserver& observ
                    ? request.jobs
                    : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     jobs = std::min(jobs, trials);
-    const std::size_t width = plan.bandRounds.size();
-    std::vector<TrialResult> results(static_cast<std::size_t>(trials));
-    std::vector<float> samples(static_cast<std::size_t>(trials) * width);
-    std::vector<std::uint8_t> done(static_cast<std::size_t>(trials), 0);
+    // The rules' balance, unless the study names one, read on a thread of its own so that
+    // the caller's engine record is left alone; rules that cannot be read stop the study here.
+    std::string refusal;
+    double startingBalance = 0;
+    std::thread([&] {
+        try {
+            TrialStart probe;
+            refusal = PrepareThread(plan, probe);
+            startingBalance = probe.state.F_BALANCE.Value();
+        } catch (const std::exception& exception) {
+            refusal = exception.what();
+        }
+        ReleaseBetSystem();
+    }).join();
+    if (!refusal.empty()) {
+        outcome.message = std::move(refusal);
+        return outcome;
+    }
+    outcome.startingBalance = startingBalance;
+    outcome.bandRounds = plan.bandRounds;
+    outcome.summary = StudySummary(startingBalance, plan.bandRounds);
+    // Room for every worker to run well ahead of a long trial in play.
+    const std::size_t window = std::max<std::size_t>(4096, 1024 * static_cast<std::size_t>(jobs));
+    TrialQueue queue(window, plan.bandRounds.size(), outcome.summary,
+                     request.keepTrials ? &outcome : nullptr);
 
     SharedProgress shared;
     shared.workersRunning = jobs;
@@ -416,7 +463,7 @@ StudyOutcome RunBankrollStudy(const StudyRequest& request, StudyObserver& observ
     workers.reserve(static_cast<std::size_t>(jobs));
     for (int worker = 0; worker < jobs; ++worker)
         workers.emplace_back(Work, std::cref(plan), worker, trials, std::ref(shared),
-                             std::ref(results), std::ref(samples), std::ref(done));
+                             std::ref(queue));
     bool cancelled = false;
     {
         std::unique_lock lock(shared.mutex);
@@ -439,146 +486,10 @@ StudyOutcome RunBankrollStudy(const StudyRequest& request, StudyObserver& observ
         outcome.message = shared.error;
         return outcome;
     }
-    // The trials finished in order from the first: with a cancel, later ones may have
-    // finished too, but the figures of a prefix do not depend on the threads' timing.
-    std::size_t finished = 0;
-    while (finished < done.size() && done[finished] != 0)
-        ++finished;
-    results.resize(finished);
-    samples.resize(finished * width);
+    // With a cancel, trials after the first unfinished one may have finished too, but the
+    // summary holds the trials before it: a prefix that does not depend on the threads' timing.
     outcome.result = cancelled ? StudyResult::Cancelled : StudyResult::Completed;
-    outcome.trials = std::move(results);
-    outcome.bandRounds = plan.bandRounds;
-    outcome.bandSamples = std::move(samples);
-    outcome.startingBalance = shared.startingBalance;
     return outcome;
-}
-
-double SortedQuantile(std::span<const double> sorted, double p)
-{
-    if (sorted.empty())
-        return NaN;
-    const double position = (static_cast<double>(sorted.size()) - 1) * std::clamp(p, 0.0, 1.0);
-    const auto below = static_cast<std::size_t>(std::floor(position));
-    const std::size_t above = std::min(below + 1, sorted.size() - 1);
-    const double fraction = position - static_cast<double>(below);
-    return sorted[below] + (sorted[above] - sorted[below]) * fraction;
-}
-
-void WilsonInterval(int successes, int n, double& low, double& high)
-{
-    if (n <= 0) {
-        low = high = NaN;
-        return;
-    }
-    const double p = static_cast<double>(successes) / n;
-    const double z2 = Z95 * Z95;
-    const double denominator = 1 + z2 / n;
-    const double centre = (p + z2 / (2.0 * n)) / denominator;
-    const double half = Z95 * std::sqrt(p * (1 - p) / n + z2 / (4.0 * n * n)) / denominator;
-    // At none or all the interval reaches the end exactly (not off by a rounding error).
-    low = successes == 0 ? 0.0 : std::max(0.0, centre - half);
-    high = successes == n ? 1.0 : std::min(1.0, centre + half);
-}
-
-StudyFigures ComputeStudyFigures(std::span<const TrialResult> trials, double startingBalance)
-{
-    StudyFigures f;
-    f.trials = static_cast<int>(trials.size());
-    std::vector<double> finals;
-    std::vector<double> bustRounds;
-    std::vector<double> drawdowns;
-    finals.reserve(trials.size());
-    drawdowns.reserve(trials.size());
-    double netSum = 0;
-    double netSquares = 0;
-    int ahead = 0;
-    for (const TrialResult& trial : trials) {
-        finals.push_back(trial.finalBalance);
-        drawdowns.push_back(trial.maxDrawdown);
-        if (trial.end == TrialEnd::Bust) {
-            ++f.busted;
-            bustRounds.push_back(trial.rounds);
-        }
-        if (trial.finalBalance > startingBalance)
-            ++ahead;
-        f.roundsPlayed += trial.rounds;
-        f.totalStaked += trial.staked;
-        netSum += trial.net;
-        netSquares += trial.netSquares;
-    }
-    std::sort(finals.begin(), finals.end());
-    std::sort(bustRounds.begin(), bustRounds.end());
-    std::sort(drawdowns.begin(), drawdowns.end());
-
-    f.bustRate = f.trials > 0 ? static_cast<double>(f.busted) / f.trials : NaN;
-    WilsonInterval(f.busted, f.trials, f.bustRateLow, f.bustRateHigh);
-    f.bustRounds25 = SortedQuantile(bustRounds, 0.25);
-    f.bustRoundsMedian = SortedQuantile(bustRounds, 0.50);
-    f.bustRounds75 = SortedQuantile(bustRounds, 0.75);
-    for (int i = 0; i < 5; ++i)
-        f.finalBalance[i] = SortedQuantile(finals, FinalBalanceLevels[i]);
-    RatioInterval(
-        trials, [](const TrialResult& t) { return t.net; },
-        [](const TrialResult& t) { return t.staked; }, f.returnPerStaked, f.returnPerStakedLow,
-        f.returnPerStakedHigh);
-    RatioInterval(
-        trials, [](const TrialResult& t) { return t.net; },
-        [](const TrialResult& t) { return static_cast<double>(t.rounds); }, f.returnPerRound,
-        f.returnPerRoundLow, f.returnPerRoundHigh);
-    const auto rounds = static_cast<double>(f.roundsPlayed);
-    f.sdPerRound =
-        rounds > 1
-            ? std::sqrt(std::max(0.0, (netSquares - netSum * netSum / rounds) / (rounds - 1)))
-            : NaN;
-    f.medianMaxDrawdown = SortedQuantile(drawdowns, 0.5);
-    f.shareAhead = Mean(ahead, f.trials);
-    return f;
-}
-
-std::vector<BalanceBand> BalanceBands(const StudyOutcome& outcome)
-{
-    std::vector<BalanceBand> bands;
-    const std::size_t width = outcome.bandRounds.size();
-    const std::size_t trials = outcome.trials.size();
-    if (width == 0 || trials == 0)
-        return bands;
-    std::vector<double> column(trials);
-    for (std::size_t k = 0; k < width; ++k) {
-        for (std::size_t t = 0; t < trials; ++t)
-            column[t] = outcome.bandSamples[t * width + k];
-        std::sort(column.begin(), column.end());
-        bands.push_back({outcome.bandRounds[k], SortedQuantile(column, 0.05),
-                         SortedQuantile(column, 0.5), SortedQuantile(column, 0.95)});
-    }
-    return bands;
-}
-
-std::vector<HistogramBin> FinalBalanceHistogram(std::span<const TrialResult> trials, int bins)
-{
-    std::vector<HistogramBin> histogram;
-    if (trials.empty() || bins < 1)
-        return histogram;
-    double lowest = trials.front().finalBalance;
-    double highest = lowest;
-    for (const TrialResult& trial : trials) {
-        lowest = std::min(lowest, trial.finalBalance);
-        highest = std::max(highest, trial.finalBalance);
-    }
-    if (highest <= lowest) {
-        // Every trial ended on one balance: one bin around it.
-        histogram.push_back({lowest - 0.5, lowest + 0.5, static_cast<int>(trials.size())});
-        return histogram;
-    }
-    const double width = (highest - lowest) / bins;
-    for (int i = 0; i < bins; ++i)
-        histogram.push_back(
-            {lowest + width * i, i + 1 == bins ? highest : lowest + width * (i + 1), 0});
-    for (const TrialResult& trial : trials) {
-        const int bin = std::min(bins - 1, static_cast<int>((trial.finalBalance - lowest) / width));
-        ++histogram[static_cast<std::size_t>(bin)].count;
-    }
-    return histogram;
 }
 
 std::vector<std::pair<std::string, std::string>>

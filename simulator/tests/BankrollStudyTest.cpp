@@ -10,6 +10,7 @@
 #include "common/fileio.h"
 
 #include <cmath>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -101,6 +102,7 @@ protected:
         request.rounds = rounds;
         request.jobs = jobs;
         request.seed = seed;
+        request.keepTrials = true;
         return RunBankrollStudy(request, observer_);
     }
 
@@ -166,7 +168,7 @@ TEST_F(BankrollStudyTest, EachTrialIsTheRunOfItsSeedRoundByRound)
             DeleteFileRetry(request.graphPath);
         }
         // The figures count the trials as the runs went.
-        const StudyFigures figures = ComputeStudyFigures(study.trials, study.startingBalance);
+        const StudyFigures figures = study.summary.Figures();
         EXPECT_EQ(figures.busted, busted);
         EXPECT_DOUBLE_EQ(figures.shareAhead, ahead / 6.0);
         if (system == "Ladder") {
@@ -230,8 +232,8 @@ TEST_F(BankrollStudyTest, TheSameSeedGivesTheSameTrialsWhateverTheThreads)
     EXPECT_TRUE(same(one, two));
     EXPECT_TRUE(same(one, three));
     EXPECT_FALSE(same(one, otherSeed));
-    EXPECT_EQ(StudyFigureLines(ComputeStudyFigures(one.trials, 2000), 2000, 500),
-              StudyFigureLines(ComputeStudyFigures(two.trials, 2000), 2000, 500));
+    EXPECT_EQ(StudyFigureLines(one.summary.Figures(), 2000, 500),
+              StudyFigureLines(two.summary.Figures(), 2000, 500));
 }
 
 TEST_F(BankrollStudyTest, BustRateFollowsTheRiskOfTheSystem)
@@ -250,7 +252,7 @@ TEST_F(BankrollStudyTest, BustRateFollowsTheRiskOfTheSystem)
          }) {
         const StudyOutcome study = Study(c.system, c.balance, 100, c.rounds);
         ASSERT_EQ(study.result, StudyResult::Completed);
-        const StudyFigures figures = ComputeStudyFigures(study.trials, study.startingBalance);
+        const StudyFigures figures = study.summary.Figures();
         EXPECT_GE(figures.bustRate, c.lowestBustRate) << c.system;
         EXPECT_LE(figures.bustRate, c.highestBustRate) << c.system;
         EXPECT_LE(figures.bustRateLow, figures.bustRate);
@@ -269,6 +271,7 @@ TEST_F(BankrollStudyTest, ACancelEndsTheStudyWithTheTrialsFinishedInOrder)
     const StudyOutcome study = Study("Flat", "1000000", 100000, 1000000);
     EXPECT_EQ(study.result, StudyResult::Cancelled);
     EXPECT_LT(study.trials.size(), 100000u);
+    EXPECT_EQ(study.summary.Trials(), static_cast<int>(study.trials.size()));
     for (const TrialResult& trial : study.trials)
         EXPECT_EQ(trial.rounds, 1000000);
     EXPECT_GE(observer_.calls, 1);
@@ -376,11 +379,11 @@ TEST(StudyFiguresTest, HistogramBandsAndAlignedLines)
     EXPECT_EQ(bins[2].count, 1); // 50 opens the third bin
     EXPECT_EQ(bins[3].count, 1); // the highest balance is in the last bin
 
-    StudyOutcome outcome;
-    outcome.trials.assign(std::begin(trials), std::end(trials));
-    outcome.bandRounds = {0, 5, 10};
-    outcome.bandSamples = {100, 60, 0, 100, 80, 50, 100, 90, 100};
-    const std::vector<BalanceBand> bands = BalanceBands(outcome);
+    StudySummary summary(100, {0, 5, 10});
+    const float samples[3][3] = {{100, 60, 0}, {100, 80, 50}, {100, 90, 100}};
+    for (int i = 0; i < 3; ++i)
+        summary.Add(trials[i], samples[i]);
+    const std::vector<BalanceBand> bands = summary.Bands();
     ASSERT_EQ(bands.size(), 3u);
     EXPECT_EQ(bands[1].round, 5);
     EXPECT_DOUBLE_EQ(bands[1].median, 80);
@@ -396,4 +399,82 @@ TEST(StudyFiguresTest, HistogramBandsAndAlignedLines)
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find_first_not_of(' ', line.find("  ")), column) << ShiftJisToUtf8(line);
     }
+}
+
+TEST(QuantileStoreTest, PastItsExactLimitQuantilesStayWithinTheirBucketsWidth)
+{
+    // Balances around a start of 1000: many exactly at it, the rest spread far below and
+    // above (a lognormal distance), in an order that does not matter to the buckets.
+    std::mt19937_64 generator(7);
+    std::lognormal_distribution<double> distance(3.0, 2.0);
+    std::vector<double> values;
+    for (int i = 0; i < 30000; ++i) {
+        const int kind = static_cast<int>(generator() % 5);
+        values.push_back(kind == 0 ? 1000.0
+                                   : 1000.0 + (kind % 2 == 0 ? 1 : -1) * distance(generator));
+    }
+    QuantileStore exact(1000, values.size());
+    QuantileStore bucketed(1000, 100);
+    QuantileStore reversed(1000, 100);
+    for (size_t i = 0; i < values.size(); ++i) {
+        exact.Add(values[i]);
+        bucketed.Add(values[i]);
+        reversed.Add(values[values.size() - 1 - i]);
+    }
+    ASSERT_TRUE(exact.Exact());
+    ASSERT_FALSE(bucketed.Exact());
+    EXPECT_EQ(bucketed.Count(), values.size());
+    EXPECT_EQ(bucketed.Min(), exact.Min());
+    EXPECT_EQ(bucketed.Max(), exact.Max());
+    for (const double p : {0.0, 0.01, 0.05, 0.25, 0.5, 0.75, 0.95, 0.999, 1.0}) {
+        const double truth = exact.Quantile(p);
+        const double tolerance = std::fabs(truth - 1000) * 0.0006 + 1e-9;
+        EXPECT_NEAR(bucketed.Quantile(p), truth, tolerance) << p;
+        EXPECT_EQ(reversed.Quantile(p), bucketed.Quantile(p)) << p;
+    }
+    size_t counted = 0;
+    double previous = -1e300;
+    bucketed.ForEachValue([&](double value, size_t count) {
+        EXPECT_GE(value, previous);
+        previous = value;
+        counted += count;
+    });
+    EXPECT_EQ(counted, values.size());
+}
+
+TEST(StudySummaryTest, ALargeStudysSummaryAgreesWithItsTrialsTakenWhole)
+{
+    // The summary of 20,000 trials past its exact limit gives the counts and sums exactly and
+    // the quantiles within their buckets' width of the exact ones.
+    std::mt19937_64 generator(11);
+    std::normal_distribution<double> spread(0.0, 300.0);
+    std::vector<TrialResult> trials;
+    for (int i = 0; i < 20000; ++i) {
+        const bool bust = i % 7 == 0;
+        const double final = bust ? 0.0 : std::max(1.0, 1000 + spread(generator));
+        trials.push_back({bust ? 10 + i % 90 : 100, bust ? TrialEnd::Bust : TrialEnd::Completed,
+                          final, 1000.0 + i % 13, final - 1000, 5000,
+                          std::fabs(spread(generator))});
+    }
+    StudySummary bounded(1000, {}, 500);
+    for (const TrialResult& trial : trials)
+        bounded.Add(trial);
+    const StudyFigures whole = ComputeStudyFigures(trials, 1000);
+    const StudyFigures f = bounded.Figures();
+    EXPECT_EQ(f.trials, whole.trials);
+    EXPECT_EQ(f.busted, whole.busted);
+    EXPECT_EQ(f.roundsPlayed, whole.roundsPlayed);
+    EXPECT_EQ(f.returnPerStaked, whole.returnPerStaked);
+    EXPECT_EQ(f.shareAhead, whole.shareAhead);
+    EXPECT_NEAR(f.returnPerRoundLow, whole.returnPerRoundLow, 1e-9);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(f.finalBalance[i], whole.finalBalance[i],
+                    std::fabs(whole.finalBalance[i] - 1000) * 0.0006 + 1e-9)
+            << i;
+    EXPECT_NEAR(f.bustRoundsMedian, whole.bustRoundsMedian, whole.bustRoundsMedian * 0.0006);
+    EXPECT_NEAR(f.medianMaxDrawdown, whole.medianMaxDrawdown, whole.medianMaxDrawdown * 0.0006);
+    int inBins = 0;
+    for (const HistogramBin& bin : bounded.Histogram(30))
+        inBins += bin.count;
+    EXPECT_EQ(inBins, 20000);
 }

@@ -322,7 +322,7 @@ void TBankrollStudyForm::Finish(std::shared_ptr<StudyOutcome> outcome)
         break;
     case StudyResult::Cancelled:
         ProgressText_->setText(
-            QStringLiteral("中断しました（%1 試行までの集計）").arg(outcome_.trials.size()));
+            QStringLiteral("中断しました（%1 試行までの集計）").arg(outcome_.summary.Trials()));
         break;
     case StudyResult::Failed:
         ProgressText_->setText(QStringLiteral("実行できませんでした"));
@@ -337,7 +337,7 @@ void TBankrollStudyForm::ShowFigures()
 {
     QString labels;
     QString values;
-    const StudyFigures figures = ComputeStudyFigures(outcome_.trials, outcome_.startingBalance);
+    const StudyFigures figures = outcome_.summary.Figures();
     for (const auto& [label, value] :
          StudyFigureRows(figures, outcome_.startingBalance, outcome_.roundsRequested)) {
         if (!labels.isEmpty()) {
@@ -345,7 +345,7 @@ void TBankrollStudyForm::ShowFigures()
             values += QLatin1Char('\n');
         }
         labels += ToQt(label);
-        values += outcome_.trials.empty() ? QStringLiteral("-") : ToQt(value);
+        values += outcome_.summary.Trials() == 0 ? QStringLiteral("-") : ToQt(value);
     }
     FigureLabels_->setText(labels);
     FigureValues_->setText(values);
@@ -355,7 +355,7 @@ void TBankrollStudyForm::ShowFigures()
     histogram->removeAllSeries();
     for (QAbstractAxis* axis : histogram->axes())
         histogram->removeAxis(axis);
-    const std::vector<HistogramBin> bins = FinalBalanceHistogram(outcome_.trials, 30);
+    const std::vector<HistogramBin> bins = outcome_.summary.Histogram(30);
     if (!bins.empty()) {
         auto* upper = new QLineSeries();
         int highest = 0;
@@ -388,7 +388,7 @@ void TBankrollStudyForm::ShowFigures()
     band->removeAllSeries();
     for (QAbstractAxis* axis : band->axes())
         band->removeAxis(axis);
-    const std::vector<BalanceBand> bands = BalanceBands(outcome_);
+    const std::vector<BalanceBand> bands = outcome_.summary.Bands();
     if (!bands.empty()) {
         auto* high = new QLineSeries();
         auto* low = new QLineSeries();

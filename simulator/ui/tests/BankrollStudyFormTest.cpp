@@ -92,8 +92,7 @@ TEST_F(BankrollStudyFormTest, AStudyShowsTheFiguresOfTheCommandLineAndTheSpread)
     const StudyOutcome direct = RunBankrollStudy(request, quiet);
     ASSERT_EQ(form.LastOutcome().result, StudyResult::Completed);
     QString values;
-    for (const auto& row :
-         StudyFigureRows(ComputeStudyFigures(direct.trials, direct.startingBalance), 1000, 500))
+    for (const auto& row : StudyFigureRows(direct.summary.Figures(), 1000, 500))
         values += (values.isEmpty() ? QString() : QStringLiteral("\n")) + ToQt(row.second);
     EXPECT_EQ(Control<QLabel>(form, "FigureValues")->text(), values);
     EXPECT_TRUE(Control<QLabel>(form, "FigureLabels")->text().contains(QStringLiteral("破産率")));

@@ -1,0 +1,158 @@
+#include "simulator/quantile_store.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+const double LogGrowth = std::log(QuantileStore::Growth);
+
+} // namespace
+
+double SortedQuantile(std::span<const double> sorted, double p)
+{
+    if (sorted.empty())
+        return NaN;
+    const double position = (static_cast<double>(sorted.size()) - 1) * std::clamp(p, 0.0, 1.0);
+    const auto below = static_cast<std::size_t>(std::floor(position));
+    const std::size_t above = std::min(below + 1, sorted.size() - 1);
+    const double fraction = position - static_cast<double>(below);
+    return sorted[below] + (sorted[above] - sorted[below]) * fraction;
+}
+
+QuantileStore::QuantileStore(double origin, std::size_t exactLimit)
+    : origin_(origin), exactLimit_(exactLimit)
+{}
+
+void QuantileStore::Buckets::Add(int index)
+{
+    if (counts.empty()) {
+        first = index;
+        counts.push_back(0);
+    } else if (index < first) {
+        counts.insert(counts.begin(), static_cast<std::size_t>(first - index), 0);
+        first = index;
+    } else if (index - first >= static_cast<int>(counts.size())) {
+        counts.resize(static_cast<std::size_t>(index - first) + 1, 0);
+    }
+    ++counts[static_cast<std::size_t>(index - first)];
+}
+
+int QuantileStore::IndexOf(double distance) const
+{
+    return static_cast<int>(std::floor(std::log(distance / SmallestDistance) / LogGrowth));
+}
+
+double QuantileStore::DistanceOf(int index) const
+{
+    // The middle of the bucket [s g^k, s g^(k+1)) in relative terms: within (g - 1) / (g + 1)
+    // of every distance in it.
+    return SmallestDistance * std::exp(index * LogGrowth) * 2 * Growth / (1 + Growth);
+}
+
+void QuantileStore::Bucket(double value)
+{
+    const double distance = value - origin_;
+    if (std::fabs(distance) < SmallestDistance)
+        ++atOrigin_;
+    else if (distance < 0)
+        below_.Add(IndexOf(-distance));
+    else
+        above_.Add(IndexOf(distance));
+}
+
+void QuantileStore::Add(double value)
+{
+    if (count_ == 0) {
+        min_ = max_ = value;
+    } else {
+        min_ = std::min(min_, value);
+        max_ = std::max(max_, value);
+    }
+    ++count_;
+    if (count_ <= exactLimit_) {
+        exact_.push_back(value);
+        sorted_ = false;
+        return;
+    }
+    if (!exact_.empty()) {
+        // Past the limit: the values kept so far go into the buckets, and their memory with
+        // them.
+        for (const double kept : exact_)
+            Bucket(kept);
+        std::vector<double>().swap(exact_);
+    }
+    Bucket(value);
+}
+
+double QuantileStore::Min() const
+{
+    return count_ > 0 ? min_ : NaN;
+}
+
+double QuantileStore::Max() const
+{
+    return count_ > 0 ? max_ : NaN;
+}
+
+void QuantileStore::SortExact() const
+{
+    if (!sorted_) {
+        std::sort(exact_.begin(), exact_.end());
+        sorted_ = true;
+    }
+}
+
+void QuantileStore::ForEachValue(
+    const std::function<void(double value, std::size_t count)>& visit) const
+{
+    if (Exact()) {
+        SortExact();
+        for (const double value : exact_)
+            visit(value, 1);
+        return;
+    }
+    const auto clamped = [this](double value) { return std::clamp(value, min_, max_); };
+    for (std::size_t i = below_.counts.size(); i-- > 0;)
+        if (below_.counts[i] > 0)
+            visit(clamped(origin_ - DistanceOf(below_.first + static_cast<int>(i))),
+                  below_.counts[i]);
+    if (atOrigin_ > 0)
+        visit(clamped(origin_), atOrigin_);
+    for (std::size_t i = 0; i < above_.counts.size(); ++i)
+        if (above_.counts[i] > 0)
+            visit(clamped(origin_ + DistanceOf(above_.first + static_cast<int>(i))),
+                  above_.counts[i]);
+}
+
+double QuantileStore::Quantile(double p) const
+{
+    if (count_ == 0)
+        return NaN;
+    if (Exact()) {
+        SortExact();
+        return SortedQuantile(exact_, p);
+    }
+    const double position = (static_cast<double>(count_) - 1) * std::clamp(p, 0.0, 1.0);
+    const auto lowRank = static_cast<std::size_t>(std::floor(position));
+    const std::size_t highRank = std::min(lowRank + 1, count_ - 1);
+    const double fraction = position - static_cast<double>(lowRank);
+    double low = NaN;
+    double high = NaN;
+    std::size_t seen = 0;
+    ForEachValue([&](double value, std::size_t count) {
+        if (std::isnan(low) && lowRank < seen + count)
+            low = value;
+        if (std::isnan(high) && highRank < seen + count)
+            high = value;
+        seen += count;
+    });
+    if (lowRank == 0)
+        low = min_;
+    if (highRank + 1 == count_)
+        high = max_;
+    return low + (high - low) * fraction;
+}
