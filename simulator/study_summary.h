@@ -85,8 +85,9 @@ struct HistogramBin
 class StudySummary
 {
 public:
+    StudySummary() : StudySummary(0) {}
     // bandRounds: the rounds at which each trial's balance is sampled (none for no bands).
-    explicit StudySummary(double startingBalance = 0, std::vector<int> bandRounds = {},
+    explicit StudySummary(double startingBalance, std::vector<int> bandRounds = {},
                           std::size_t exactLimit = QuantileStore::DefaultExactLimit);
 
     // One trial, with its balance at each of the band rounds.

@@ -246,6 +246,9 @@ void TBankrollStudyForm::BtnStudyStartClick()
 
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     SetRunning(true);
+    // The figures of an earlier study go: those shown belong to the study in progress.
+    outcome_ = StudyOutcome{};
+    ShowFigures();
     StudyProgress_->setRange(0, request.trials);
     StudyProgress_->setValue(0);
     ProgressText_->setText(QStringLiteral("準備中…"));
