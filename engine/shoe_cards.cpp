@@ -8,6 +8,17 @@
 void ShoeCards::AssignUnshuffled(const Card* cards, std::size_t count)
 {
     base_.assign(cards, cards + count);
+    lasting_ = nullptr;
+    cards_.resize(count);
+    settled_ = 0;
+    takenCount_ = 0;
+    laidOut_ = false;
+}
+
+void ShoeCards::AssignLastingOrder(const Card* cards, std::size_t count)
+{
+    base_.clear();
+    lasting_ = cards;
     cards_.resize(count);
     settled_ = 0;
     takenCount_ = 0;
@@ -19,6 +30,7 @@ void ShoeCards::Settle(std::size_t count, bool shuffle) const
     const std::size_t n = cards_.size();
     if (count > n)
         count = n;
+    const Card* base = Base();
     for (; settled_ < count; ++settled_) {
         const std::size_t i = settled_;
         // The last position has only one card left to take.
@@ -37,7 +49,7 @@ void ShoeCards::Settle(std::size_t count, bool shuffle) const
                                    taken_.begin() + static_cast<std::ptrdiff_t>(takenCount_ + 1));
                 taken_[t] = static_cast<std::uint16_t>(position);
                 ++takenCount_;
-                cards_[i] = base_[position];
+                cards_[i] = base[position];
                 continue;
             }
             // Many settled: the cards left are laid out behind them, in base order.
@@ -47,7 +59,7 @@ void ShoeCards::Settle(std::size_t count, bool shuffle) const
                 if (t < takenCount_ && taken_[t] == position)
                     ++t;
                 else
-                    cards_[out++] = base_[position];
+                    cards_[out++] = base[position];
             }
             laidOut_ = true;
         }

@@ -20,6 +20,10 @@ class ShoeCards
 public:
     // A new shoe in this order, to be shuffled as it is read.
     void AssignUnshuffled(const Card* cards, std::size_t count);
+    // The same from an order that outlives the shoe and every copy of it (a built-in base
+    // order): the shoe reads it in place instead of keeping a copy, which a shoe renewed
+    // every round would otherwise make every round.
+    void AssignLastingOrder(const Card* cards, std::size_t count);
 
     std::size_t size() const { return cards_.size(); }
     bool empty() const { return cards_.empty(); }
@@ -27,6 +31,7 @@ public:
     {
         cards_.clear();
         base_.clear();
+        lasting_ = nullptr;
         settled_ = 0;
         takenCount_ = 0;
         laidOut_ = true;
@@ -61,15 +66,19 @@ private:
     // taking the cards left in their order.
     void Settle(std::size_t count, bool shuffle) const;
 
+    // The base order: the lasting one when set, else the kept copy.
+    const Card* Base() const { return lasting_ != nullptr ? lasting_ : base_.data(); }
+
     // cards_ holds every position; those from settled_ on are filled as they settle. The cards
     // not yet settled always stand in their base order (a shift keeps the order of the cards
     // it passes over), so settling position i takes the k-th of them. While few have settled
-    // (a shoe shuffled every round deals a handful), they are found in base_ by skipping the
-    // sorted base positions in taken_; after that the rest is laid out in cards_ once and
-    // the shifts are made there.
+    // (a shoe shuffled every round deals a handful), they are found in the base order by
+    // skipping the sorted base positions in taken_; after that the rest is laid out in cards_
+    // once and the shifts are made there.
     mutable std::vector<Card> cards_;
     mutable std::size_t settled_ = 0;
     std::vector<Card> base_;
+    const Card* lasting_ = nullptr;
     static constexpr std::size_t kFewTaken = 24;
     mutable std::array<std::uint16_t, kFewTaken> taken_{};
     mutable std::size_t takenCount_ = 0;

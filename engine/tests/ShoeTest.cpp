@@ -161,6 +161,14 @@ TEST(ShoeCardsOrder, EqualsShiftingEachDrawnCardToTheFront)
         std::vector<Card> partly = shifted(seed, 5);
         partly.push_back(Card(0, 1));
         EXPECT_EQ(stacked.All(), partly);
+        // Read in place from a lasting order, through a copy made after a few cards.
+        SeedRandom(seed);
+        ShoeCards lasting;
+        lasting.AssignLastingOrder(base.data(), base.size());
+        for (std::size_t i = 0; i < 5; ++i)
+            ASSERT_EQ(lasting[i], expected[i]) << i;
+        const ShoeCards copied = lasting;
+        EXPECT_EQ(copied.All(), expected);
     }
 }
 
