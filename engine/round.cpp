@@ -56,10 +56,10 @@ void ResetBets()
 void DealRound()
 {
     EngineState& e = Engine;
-    e.F_P1CARDTBL.SetCard(0, TakeNextCard());
-    e.F_DCARDTBL.SetCard(0, TakeNextCard());
-    e.F_P1CARDTBL.SetCard(1, TakeNextCard());
-    e.F_DCARDTBL.SetCard(1, TakeNextCard());
+    e.F_P1CARDTBL.SetCard(0, TakeNextCard(e));
+    e.F_DCARDTBL.SetCard(0, TakeNextCard(e));
+    e.F_P1CARDTBL.SetCard(1, TakeNextCard(e));
+    e.F_DCARDTBL.SetCard(1, TakeNextCard(e));
     e.F_P1CARDIDX = 2;
     e.F_DCARDIDX = 2;
 }
@@ -127,10 +127,10 @@ bool DrawCard(int who)
     if (index >= HandSlots::SlotCount - 1)
         return true;
 
-    const Card card = TakeNextCard();
+    const Card card = TakeNextCard(e);
     hand.SetCard(index, card);
     ++index;
-    CountCard(card);
+    CountCard(e, card);
 
     total = AddCardToTotal(total, CardValue(card));
     if (total.IsSoft() || total.low < 21)
@@ -231,12 +231,12 @@ bool SplitHand(int newSheet)
     to.SetCard(0, from.CardAt(1));
     from.ClearSlot(1);
 
-    const Card forNew = TakeNextCard();
+    const Card forNew = TakeNextCard(e);
     to.SetCard(1, forNew);
-    CountCard(forNew);
-    const Card forActive = TakeNextCard();
+    CountCard(e, forNew);
+    const Card forActive = TakeNextCard(e);
     from.SetCard(1, forActive);
-    CountCard(forActive);
+    CountCard(e, forActive);
 
     e.SheetIndex(active) = 2;
     e.SheetIndex(newSheet) = 2;
@@ -261,7 +261,7 @@ void DealerPlay()
     EngineState& e = Engine;
     e.F_DTOTALNO =
         TwoCardTotal(CardValue(e.F_DCARDTBL.CardAt(0)), CardValue(e.F_DCARDTBL.CardAt(1)));
-    CountCard(e.F_DCARDTBL.CardAt(1));
+    CountCard(e, e.F_DCARDTBL.CardAt(1));
 
     bool anyHandStanding = false;
     for (int sheet = 1; sheet <= e.F_HANDTOTAL; ++sheet) {

@@ -154,7 +154,7 @@ void BuildShoe()
     const ShoeTable table = ChooseShoeTable(RandomModeFromLabel(e.F_RANDOMMODE), r, e.F_PAYOUT);
     const std::array<Card, 416>& base = BaseOrder(table);
 
-    e.F_CARDTBL.AssignUnshuffled(base.data(), static_cast<size_t>(n));
+    e.F_CARDTBL.AssignLastingOrder(base.data(), static_cast<size_t>(n));
     e.F_CARDTBLIDX = 0;
 }
 
@@ -204,17 +204,45 @@ float TagWeight(int remaining)
     return remaining > 0 ? 1.0f / (static_cast<float>(remaining) / 52.0f) : 0.0f;
 }
 
+// The tags of a card by its code, worked out with CardValue: the Hi-Lo and KO tag and the
+// Hi-Opt I tag as factors of the card's weight (1 adds it, -1 takes it away, -0 adds -0,
+// which leaves every count exactly as it was), and 1 for an ace, which Hi-Opt I counts
+// aside. Every code of a byte has its entry, so that a count needs no branch on the card.
+struct CardTags
+{
+    float hilo = -0.0f;
+    float hiopt = -0.0f;
+    int ace = 0;
+};
+
 // The weights and the aces expected after n cards, n / 13, worked out once: the same
 // operations give the same bits.
 struct CountTables
 {
     std::array<float, kMostCards + 1> weight{};
     std::array<double, kMostCards + 1> acesExpected{};
+    std::array<CardTags, 256> tags{};
     CountTables()
     {
         for (int n = 0; n <= kMostCards; ++n) {
             weight[static_cast<std::size_t>(n)] = TagWeight(n);
             acesExpected[static_cast<std::size_t>(n)] = n / 13.0;
+        }
+        for (int code = 0; code < 256; ++code) {
+            int v = CardValue(Card::FromCode(static_cast<std::uint8_t>(code)));
+            if (v == AceValue)
+                v = 1;
+            CardTags& t = tags[static_cast<std::size_t>(code)];
+            if (v == 1 || v == 10)
+                t.hilo = -1.0f;
+            else if (v >= 2 && v <= 6)
+                t.hilo = 1.0f;
+            if (v == 1)
+                t.ace = 1;
+            else if (v >= 3 && v <= 6)
+                t.hiopt = 1.0f;
+            else if (v == 10)
+                t.hiopt = -1.0f;
         }
     }
 };
@@ -229,33 +257,24 @@ const CountTables& Tables()
 
 void CountCard(Card card)
 {
-    // One look-up of this thread's record for the many fields below.
-    EngineState& e = Engine;
+    CountCard(Engine, card);
+}
+
+void CountCard(EngineState& e, Card card)
+{
     const CountTables& tables = Tables();
-    int v = CardValue(card);
-    if (v == AceValue)
-        v = 1;
+    const CardTags& tags = tables.tags[card.Code()];
     e.F_USE_COUNT += 1;
     const int remaining = std::clamp(e.F_DECK, 1, 8) * 52 - e.F_USE_COUNT;
-    // Each tag is weighted by the decks remaining when the card is seen.
+    // Each tag is weighted by the decks remaining when the card is seen. The factors are
+    // exact (w, -w or -0), so each sum is the one that adding or taking away w gives.
     const float w = remaining <= 0            ? 0.0f
                     : remaining <= kMostCards ? tables.weight[static_cast<std::size_t>(remaining)]
                                               : TagWeight(remaining);
-
-    if (v == 1 || v == 10) {
-        e.F_COUNT_HILO -= w;
-        e.F_COUNT_KO -= w;
-    } else if (v >= 2 && v <= 6) {
-        e.F_COUNT_HILO += w;
-        e.F_COUNT_KO += w;
-    }
-
-    if (v == 1)
-        e.F_COUNT_HIOPTACECNT += 1;
-    else if (v >= 3 && v <= 6)
-        e.F_COUNT_HIOPT += w;
-    else if (v == 10)
-        e.F_COUNT_HIOPT -= w;
+    e.F_COUNT_HILO += tags.hilo * w;
+    e.F_COUNT_KO += tags.hilo * w;
+    e.F_COUNT_HIOPT += tags.hiopt * w;
+    e.F_COUNT_HIOPTACECNT += tags.ace;
 
     const double acesExpected = e.F_USE_COUNT >= 0 && e.F_USE_COUNT <= kMostCards
                                     ? tables.acesExpected[static_cast<std::size_t>(e.F_USE_COUNT)]
@@ -266,7 +285,11 @@ void CountCard(Card card)
 
 Card TakeNextCard()
 {
-    EngineState& e = Engine;
+    return TakeNextCard(Engine);
+}
+
+Card TakeNextCard(EngineState& e)
+{
     if (e.F_CARDTBLIDX >= static_cast<int>(e.F_CARDTBL.size())) {
         BuildShoe();
         ResetCounts();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct EngineState;
+
 // The seven dealing modes, in the order of the rules dialog.
 enum class RandomMode {
     Fair,        // "完全確率モード"
@@ -45,11 +47,14 @@ bool NeedsReshuffle(std::vector<std::string>& messages);
 // The number of dealt cards past which the shoe is renewed.
 int ReshuffleThreshold(int decks);
 
-// Applies one seen card to the count fields.
+// Applies one seen card to the count fields. The engine's own steps pass the record they
+// already hold (the same operation without another look-up of this thread's record).
 void CountCard(Card card);
+void CountCard(EngineState& e, Card card);
 // Sets the six count fields to 0 (a new shoe).
 void ResetCounts();
 
 // The next card of the shoe, advancing its index. A shoe that has run out is replaced by a
 // new one (counts reset) so that a round never reads past its end.
 Card TakeNextCard();
+Card TakeNextCard(EngineState& e);
