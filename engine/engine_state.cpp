@@ -68,62 +68,6 @@ void SetBasePath(const std::string& folderWithSlash)
     BasePathStorage() = folderWithSlash;
 }
 
-HandSlots& EngineState::SheetCards(int sheet)
-{
-    switch (sheet) {
-    case 2:
-        return F_P2CARDTBL;
-    case 3:
-        return F_P3CARDTBL;
-    case 4:
-        return F_P4CARDTBL;
-    default:
-        return F_P1CARDTBL;
-    }
-}
-
-int& EngineState::SheetIndex(int sheet)
-{
-    switch (sheet) {
-    case 2:
-        return F_P2CARDIDX;
-    case 3:
-        return F_P3CARDIDX;
-    case 4:
-        return F_P4CARDIDX;
-    default:
-        return F_P1CARDIDX;
-    }
-}
-
-Total& EngineState::SheetTotal(int sheet)
-{
-    switch (sheet) {
-    case 2:
-        return F_PTOTALNO2;
-    case 3:
-        return F_PTOTALNO3;
-    case 4:
-        return F_PTOTALNO4;
-    default:
-        return F_PTOTALNO;
-    }
-}
-
-MoneyText& EngineState::SheetBet(int sheet)
-{
-    switch (sheet) {
-    case 2:
-        return F_SHEET2BET;
-    case 3:
-        return F_SHEET3BET;
-    case 4:
-        return F_SHEET4BET;
-    default:
-        return F_SHEET1BET;
-    }
-}
-
 void ResetEngineState()
 {
     Engine = EngineState{};

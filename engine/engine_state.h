@@ -133,11 +133,36 @@ struct EngineState
     bool NarrationIdle = true;
     bool MusicStopRequested = false;
 
-    // Per-sheet fields by sheet number 1..4.
-    HandSlots& SheetCards(int sheet);
-    int& SheetIndex(int sheet);
-    Total& SheetTotal(int sheet);
-    MoneyText& SheetBet(int sheet);
+    // Per-sheet fields by sheet number 1..4 (any other number gives sheet 1's). Inline: a
+    // round asks for them at every step.
+    HandSlots& SheetCards(int sheet)
+    {
+        return sheet == 2   ? F_P2CARDTBL
+               : sheet == 3 ? F_P3CARDTBL
+               : sheet == 4 ? F_P4CARDTBL
+                            : F_P1CARDTBL;
+    }
+    int& SheetIndex(int sheet)
+    {
+        return sheet == 2   ? F_P2CARDIDX
+               : sheet == 3 ? F_P3CARDIDX
+               : sheet == 4 ? F_P4CARDIDX
+                            : F_P1CARDIDX;
+    }
+    Total& SheetTotal(int sheet)
+    {
+        return sheet == 2   ? F_PTOTALNO2
+               : sheet == 3 ? F_PTOTALNO3
+               : sheet == 4 ? F_PTOTALNO4
+                            : F_PTOTALNO;
+    }
+    MoneyText& SheetBet(int sheet)
+    {
+        return sheet == 2   ? F_SHEET2BET
+               : sheet == 3 ? F_SHEET3BET
+               : sheet == 4 ? F_SHEET4BET
+                            : F_SHEET1BET;
+    }
 };
 
 // The record. There is one per thread: the main thread's is the program's (the table, the
