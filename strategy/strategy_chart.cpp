@@ -69,19 +69,29 @@ int StrategyColumn(int dealerUpValue)
     return (dealerUpValue >= 2 && dealerUpValue <= 10) ? dealerUpValue - 1 : 0;
 }
 
+namespace {
+
+// The count of the view's counting system, or nothing for an unknown system.
+const float* CountOf(const CountView& counts)
+{
+    if (counts.mode == "Hilo")
+        return &counts.hilo;
+    if (counts.mode == "Ko")
+        return &counts.ko;
+    if (counts.mode == "HiOpt")
+        return &counts.hiopt;
+    return nullptr;
+}
+
+} // namespace
+
 std::string ChooseCountAction(std::string_view below, int threshold, std::string_view above,
                               const CountView& counts)
 {
-    float count = 0.0f;
-    if (counts.mode == "Hilo")
-        count = counts.hilo;
-    else if (counts.mode == "Ko")
-        count = counts.ko;
-    else if (counts.mode == "HiOpt")
-        count = counts.hiopt;
-    else
+    const float* count = CountOf(counts);
+    if (count == nullptr)
         return {};
-    return std::string(count >= static_cast<float>(threshold) ? above : below);
+    return std::string(*count >= static_cast<float>(threshold) ? above : below);
 }
 
 std::shared_ptr<const StrategyChart> StrategyChart::Load(const std::string& path)
@@ -142,14 +152,26 @@ std::string StrategyChart::HeaderValue(std::string_view key) const
 std::string StrategyChart::Lookup(int firstValue, int secondValue, int dealerUpValue,
                                   const CountView& counts) const
 {
+    return Action(firstValue, secondValue, dealerUpValue, counts);
+}
+
+const std::string& StrategyChart::Action(int firstValue, int secondValue, int dealerUpValue,
+                                         const CountView& counts) const
+{
+    static const std::string none;
     const int row = StrategyRow(firstValue, secondValue);
     const int column = StrategyColumn(dealerUpValue);
     const Cell& cell = cells_[static_cast<size_t>(column * Rows + row)];
     if (!cell.found)
-        return {};
-    if (counts.mode == "Nomal" || cell.fieldCount == 3)
+        return none;
+    // A cell of one action answers whatever the counting system (asked first: it is the
+    // common cell, and needs no comparison of the system's name).
+    if (cell.fieldCount == 3 || counts.mode == "Nomal")
         return cell.below;
-    return ChooseCountAction(cell.below, cell.threshold, cell.above, counts);
+    const float* count = CountOf(counts);
+    if (count == nullptr)
+        return none;
+    return *count >= static_cast<float>(cell.threshold) ? cell.above : cell.below;
 }
 
 std::vector<std::string_view> ChartTextLines(std::string_view text)

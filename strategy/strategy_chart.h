@@ -74,6 +74,10 @@ public:
     // The action code for a hand, empty when no line answers.
     std::string Lookup(int firstValue, int secondValue, int dealerUpValue,
                        const CountView& counts) const;
+    // The same code as kept in the chart (valid as long as the chart), for lookups made at
+    // every decision of many rounds.
+    const std::string& Action(int firstValue, int secondValue, int dealerUpValue,
+                              const CountView& counts) const;
 
 private:
     struct Cell
