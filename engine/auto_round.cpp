@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -38,38 +39,70 @@ const StrategyChart& ChartFor(const std::string& path)
     return *cache.last;
 }
 
-int FirstValue(int sheet)
+int FirstValue(EngineState& e, int sheet)
 {
-    return CardValue(Engine.SheetCards(sheet).CardAt(0));
+    return CardValue(e.SheetCards(sheet).CardAt(0));
 }
 
-int SecondValue(int sheet)
+int SecondValue(EngineState& e, int sheet)
 {
-    return CardValue(Engine.SheetCards(sheet).CardAt(1));
+    return CardValue(e.SheetCards(sheet).CardAt(1));
 }
 
-char FirstLetter(const std::string& code)
+char FirstLetter(std::string_view code)
 {
     return code.empty() ? '\0' : code[0];
 }
 
 // Closes every hand in play (after split aces: one card each and no more).
-void CloseAllHands()
+void CloseAllHands(EngineState& e)
 {
-    for (int sheet = 1; sheet <= Engine.F_HANDTOTAL; ++sheet) {
-        const int index = Engine.SheetIndex(sheet);
+    for (int sheet = 1; sheet <= e.F_HANDTOTAL; ++sheet) {
+        const int index = e.SheetIndex(sheet);
         if (index < HandSlots::SlotCount)
-            Engine.SheetCards(sheet).SetMarker(index, HandMarker::End);
-        Engine.SheetTotal(sheet) = Engine.SheetTotal(sheet).Closed();
+            e.SheetCards(sheet).SetMarker(index, HandMarker::End);
+        e.SheetTotal(sheet) = e.SheetTotal(sheet).Closed();
     }
 }
 
-// One round's decision state: the pair handed to the chart and the dealer's up card.
+// FilterAction on a code kept elsewhere: the result is the code itself, its last letter or
+// "S", so it is a view of the code or of a literal and no text is made.
+std::string_view FilterCode(EngineState& e, std::string_view code, int* splitTarget)
+{
+    const char wanted = FirstLetter(code);
+    if (wanted != 'D' && wanted != 'P' && wanted != 'R')
+        return code;
+
+    const int sheet = e.F_PLAYERSHEETNO;
+    bool possible = e.SheetIndex(sheet) == 2 && e.SheetBet(sheet).Value() <= e.F_BALANCE.Value();
+    if (possible && wanted == 'D')
+        possible = e.F_HANDTOTAL == 1 || e.F_SPLIT_DAS_FLG;
+    if (possible && wanted == 'P') {
+        CanSplit(sheet);
+        const int target = e.F_SPLITFLG ? FreeSheet() : 0;
+        possible = target != 0;
+        if (possible && splitTarget != nullptr)
+            *splitTarget = target;
+    }
+    if (possible && wanted == 'R')
+        possible = e.F_SURRENDER != 0;
+    if (possible)
+        return code;
+    if (code.size() == 1)
+        return "S";
+    // The fallback passes the same checks: "D/P" or "P/P" out of the grammar must not split
+    // or double where the rules or the balance do not allow it.
+    return FilterCode(e, code.substr(code.size() - 1), splitTarget);
+}
+
+// One round's decision state: the pair handed to the chart and the dealer's up card. The
+// chart is found on the first lookup of the round and kept for the others; the codes it
+// answers are views of the chart's own texts.
 class AutoRound
 {
 public:
-    AutoRound(const std::string& strategyPath, int dealerValue)
-        : path_(strategyPath), dealerValue_(dealerValue)
+    AutoRound(EngineState& e, const std::string& strategyPath, int dealerValue)
+        : e_(e), path_(strategyPath), dealerValue_(dealerValue)
     {}
 
     void SetPair(int first, int second)
@@ -77,17 +110,20 @@ public:
         first_ = first;
         second_ = second;
     }
-    void SetPairFromSheet(int sheet) { SetPair(FirstValue(sheet), SecondValue(sheet)); }
+    void SetPairFromSheet(int sheet) { SetPair(FirstValue(e_, sheet), SecondValue(e_, sheet)); }
 
-    std::string Lookup() const
+    std::string_view Lookup()
     {
-        return LookupStrategyAction(first_, second_, dealerValue_, path_);
+        if (chart_ == nullptr)
+            chart_ = &ChartFor(path_);
+        const CountView counts{e_.F_COUNT_MODE, e_.F_COUNT_HILO, e_.F_COUNT_KO, e_.F_COUNT_HIOPT};
+        return chart_->Action(first_, second_, dealerValue_, counts);
     }
 
     // Carries out one decision; true when the player's part of the round is over.
-    bool Decide(const std::string& filtered, int splitTarget)
+    bool Decide(std::string_view filtered, int splitTarget)
     {
-        EngineState& e = Engine;
+        EngineState& e = e_;
         const int sheet = e.F_PLAYERSHEETNO;
         switch (FirstLetter(filtered)) {
         case 'H': {
@@ -124,13 +160,13 @@ private:
     {
         if (EndHand(surrender))
             return true;
-        SetPairFromSheet(Engine.F_PLAYERSHEETNO);
+        SetPairFromSheet(e_.F_PLAYERSHEETNO);
         return false;
     }
 
     bool Split(int target)
     {
-        EngineState& e = Engine;
+        EngineState& e = e_;
         const bool splittingAces = first_ == AceValue && second_ == AceValue;
         if (!SplitHand(target))
             return EndAndMoveOn(false);
@@ -140,18 +176,20 @@ private:
             if (!twoAces || !e.F_SPLIT_ACE_RESPLIT || e.F_HANDTOTAL >= e.F_SPLIT_MAX)
                 break;
             int nextTarget = 0;
-            const std::string code = FilterAction(Lookup(), &nextTarget);
+            const std::string_view code = FilterCode(e, Lookup(), &nextTarget);
             if (FirstLetter(code) != 'P' || !SplitHand(nextTarget))
                 break;
             SetPairFromSheet(e.F_PLAYERSHEETNO);
         }
         if (!splittingAces)
             return false;
-        CloseAllHands();
+        CloseAllHands(e);
         return true;
     }
 
+    EngineState& e_;
     const std::string& path_;
+    const StrategyChart* chart_ = nullptr;
     int dealerValue_;
     int first_ = 0;
     int second_ = 0;
@@ -164,7 +202,7 @@ std::string LookupStrategyAction(int firstValue, int secondValue, int dealerUpVa
 {
     const EngineState& e = Engine;
     const CountView counts{e.F_COUNT_MODE, e.F_COUNT_HILO, e.F_COUNT_KO, e.F_COUNT_HIOPT};
-    return ChartFor(strategyPath).Lookup(firstValue, secondValue, dealerUpValue, counts);
+    return ChartFor(strategyPath).Action(firstValue, secondValue, dealerUpValue, counts);
 }
 
 void ForgetStrategyCharts()
@@ -177,31 +215,7 @@ void ForgetStrategyCharts()
 
 std::string FilterAction(const std::string& code, int* splitTarget)
 {
-    const char wanted = FirstLetter(code);
-    if (wanted != 'D' && wanted != 'P' && wanted != 'R')
-        return code;
-
-    EngineState& e = Engine;
-    const int sheet = e.F_PLAYERSHEETNO;
-    bool possible = e.SheetIndex(sheet) == 2 && e.SheetBet(sheet).Value() <= e.F_BALANCE.Value();
-    if (possible && wanted == 'D')
-        possible = e.F_HANDTOTAL == 1 || e.F_SPLIT_DAS_FLG;
-    if (possible && wanted == 'P') {
-        CanSplit(sheet);
-        const int target = e.F_SPLITFLG ? FreeSheet() : 0;
-        possible = target != 0;
-        if (possible && splitTarget != nullptr)
-            *splitTarget = target;
-    }
-    if (possible && wanted == 'R')
-        possible = e.F_SURRENDER != 0;
-    if (possible)
-        return code;
-    if (code.size() == 1)
-        return "S";
-    // The fallback passes the same checks: "D/P" or "P/P" out of the grammar must not split
-    // or double where the rules or the balance do not allow it.
-    return FilterAction(code.substr(code.size() - 1), splitTarget);
+    return std::string(FilterCode(Engine, code, splitTarget));
 }
 
 int PlayAutoRound(const std::string& strategyPath, std::string& message, bool recordText)
@@ -215,18 +229,18 @@ int PlayAutoRound(const std::string& strategyPath, std::string& message, bool re
     const Card p2 = e.F_P1CARDTBL.CardAt(1);
     const Card up = e.F_DCARDTBL.CardAt(0);
     const Card hole = e.F_DCARDTBL.CardAt(1);
-    AutoRound round(strategyPath, CardValue(up));
+    AutoRound round(e, strategyPath, CardValue(up));
     round.SetPair(CardValue(p1), CardValue(p2));
     e.F_PTOTALNO = TwoCardTotal(CardValue(p1), CardValue(p2));
     e.F_DTOTALNO = TwoCardTotal(CardValue(up), CardValue(hole));
-    CountCard(p1);
-    CountCard(p2);
-    CountCard(up);
+    CountCard(e, p1);
+    CountCard(e, p2);
+    CountCard(e, up);
 
     if (!CheckBlackjack().empty()) {
         SettleBlackjack();
         RoundResult();
-        CountCard(hole);
+        CountCard(e, hole);
         if (recordText)
             RoundRecord();
         else
@@ -234,7 +248,7 @@ int PlayAutoRound(const std::string& strategyPath, std::string& message, bool re
         return 0;
     }
 
-    std::string code = round.Lookup();
+    std::string_view code = round.Lookup();
     if (code.empty()) {
         message = SJIS("ストラテジー設定ファイルにエラーがあります") +
                   SJIS(" プレーヤーカード１:") + CardCode(p1) + SJIS(" プレーヤーカード2:") +
@@ -243,7 +257,7 @@ int PlayAutoRound(const std::string& strategyPath, std::string& message, bool re
     }
 
     // Only the opening decision of a round is counted.
-    code = FilterAction(code);
+    code = FilterCode(e, code, nullptr);
     switch (FirstLetter(code)) {
     case 'D':
         ++e.F_DOUBLE_CNT;
@@ -260,7 +274,7 @@ int PlayAutoRound(const std::string& strategyPath, std::string& message, bool re
 
     while (true) {
         int splitTarget = 0;
-        code = FilterAction(code, &splitTarget);
+        code = FilterCode(e, code, &splitTarget);
         if (round.Decide(code, splitTarget)) {
             DealerPlay();
             SettleRound();
