@@ -10,19 +10,60 @@
 namespace {
 
 // The slot after a hand's last card holds its marker.
-HandMarker MarkerOf(int sheet)
+HandMarker MarkerOf(EngineState& e, int sheet)
 {
-    const int index = Engine.SheetIndex(sheet);
+    const int index = e.SheetIndex(sheet);
     if (index >= HandSlots::SlotCount)
         return HandMarker::None;
-    return Engine.SheetCards(sheet).MarkerAt(index);
+    return e.SheetCards(sheet).MarkerAt(index);
 }
 
-std::string JudgeText(char who, int total)
+// "P,20", "D,-1" or "T,18" written over the judgement text in place.
+void SetJudgeText(std::string& judge, char who, int total)
 {
-    std::string text{who, ','};
-    AppendDecimal(text, total);
-    return text;
+    judge.clear();
+    judge += who;
+    judge += ',';
+    AppendDecimal(judge, total);
+}
+
+// Compares and pays one sheet; returns its banner.
+const char* SettleSheetOn(EngineState& e, int sheet)
+{
+    const float stake = e.SheetBet(sheet).Value();
+    if (MarkerOf(e, sheet) == HandMarker::Surrender) {
+        e.F_WINJUDGE = "SURRENDER";
+        e.ResultCode = 1;
+        e.F_REPAYMENT.Set(e.F_REPAYMENT.Value() + stake / 2.0f);
+        e.F_BALANCE.Set(e.F_BALANCE.Value() + stake / 2.0f);
+        e.F_REPAYMENTPLUS.Set(e.F_REPAYMENTPLUS.Value() - stake / 2.0f);
+        return "SURRENDER";
+    }
+
+    const int dealerFinal = e.F_DTOTALNO.Final();
+    const int playerFinal = e.SheetTotal(sheet).Final();
+    const int d = dealerFinal > 21 ? -1 : dealerFinal;
+    const int p = playerFinal > 21 ? -1 : playerFinal;
+    if (d < p) {
+        SetJudgeText(e.F_WINJUDGE, 'P', p);
+        e.ResultCode = 0;
+        e.F_REPAYMENTPLUS.Set(e.F_REPAYMENTPLUS.Value() + stake);
+        e.F_REPAYMENT.Set(e.F_REPAYMENT.Value() + 2.0f * stake);
+        e.F_BALANCE.Set(e.F_BALANCE.Value() + 2.0f * stake);
+        return "YOU WIN!!";
+    }
+    if (p < d || p == -1) {
+        // Both over 21 is a loss for the player as well.
+        SetJudgeText(e.F_WINJUDGE, 'D', d);
+        e.ResultCode = 1;
+        e.F_REPAYMENTPLUS.Set(e.F_REPAYMENTPLUS.Value() - stake);
+        return "YOU LOSE";
+    }
+    SetJudgeText(e.F_WINJUDGE, 'T', d);
+    e.ResultCode = 2;
+    e.F_REPAYMENT.Set(e.F_REPAYMENT.Value() + stake);
+    e.F_BALANCE.Set(e.F_BALANCE.Value() + stake);
+    return "DRAW";
 }
 
 } // namespace
@@ -174,7 +215,7 @@ bool EndHand(bool surrender)
 
 bool IsSheetFinished(int sheet)
 {
-    return MarkerOf(sheet) != HandMarker::None;
+    return MarkerOf(Engine, sheet) != HandMarker::None;
 }
 
 int NextOpenSheet()
@@ -206,8 +247,9 @@ void CanSplit(int sheet)
 
 int FreeSheet()
 {
+    EngineState& e = Engine;
     for (int sheet = 2; sheet <= 4; ++sheet)
-        if (Engine.SheetIndex(sheet) == 0)
+        if (e.SheetIndex(sheet) == 0)
             return sheet;
     return 0;
 }
@@ -265,7 +307,7 @@ void DealerPlay()
 
     bool anyHandStanding = false;
     for (int sheet = 1; sheet <= e.F_HANDTOTAL; ++sheet) {
-        const HandMarker marker = MarkerOf(sheet);
+        const HandMarker marker = MarkerOf(e, sheet);
         if (marker != HandMarker::Surrender && marker != HandMarker::Burst)
             anyHandStanding = true;
     }
@@ -283,47 +325,14 @@ void DealerPlay()
 
 std::string SettleSheet(int sheet)
 {
-    EngineState& e = Engine;
-    const float stake = e.SheetBet(sheet).Value();
-    if (MarkerOf(sheet) == HandMarker::Surrender) {
-        e.F_WINJUDGE = "SURRENDER";
-        e.ResultCode = 1;
-        e.F_REPAYMENT.Set(e.F_REPAYMENT.Value() + stake / 2.0f);
-        e.F_BALANCE.Set(e.F_BALANCE.Value() + stake / 2.0f);
-        e.F_REPAYMENTPLUS.Set(e.F_REPAYMENTPLUS.Value() - stake / 2.0f);
-        return "SURRENDER";
-    }
-
-    const int dealerFinal = e.F_DTOTALNO.Final();
-    const int playerFinal = e.SheetTotal(sheet).Final();
-    const int d = dealerFinal > 21 ? -1 : dealerFinal;
-    const int p = playerFinal > 21 ? -1 : playerFinal;
-    if (d < p) {
-        e.F_WINJUDGE = JudgeText('P', p);
-        e.ResultCode = 0;
-        e.F_REPAYMENTPLUS.Set(e.F_REPAYMENTPLUS.Value() + stake);
-        e.F_REPAYMENT.Set(e.F_REPAYMENT.Value() + 2.0f * stake);
-        e.F_BALANCE.Set(e.F_BALANCE.Value() + 2.0f * stake);
-        return "YOU WIN!!";
-    }
-    if (p < d || p == -1) {
-        // Both over 21 is a loss for the player as well.
-        e.F_WINJUDGE = JudgeText('D', d);
-        e.ResultCode = 1;
-        e.F_REPAYMENTPLUS.Set(e.F_REPAYMENTPLUS.Value() - stake);
-        return "YOU LOSE";
-    }
-    e.F_WINJUDGE = JudgeText('T', d);
-    e.ResultCode = 2;
-    e.F_REPAYMENT.Set(e.F_REPAYMENT.Value() + stake);
-    e.F_BALANCE.Set(e.F_BALANCE.Value() + stake);
-    return "DRAW";
+    return SettleSheetOn(Engine, sheet);
 }
 
 void SettleRound()
 {
-    for (int sheet = 1; sheet <= Engine.F_HANDTOTAL; ++sheet)
-        SettleSheet(sheet);
+    EngineState& e = Engine;
+    for (int sheet = 1; sheet <= e.F_HANDTOTAL; ++sheet)
+        SettleSheetOn(e, sheet);
 }
 
 void RoundResult()
