@@ -180,23 +180,38 @@ CheckNumberResult CheckNumberText(std::string_view text, std::string_view allowe
     const bool pointAllowed = all || allowed.find('.') != std::string_view::npos;
     bool pointSeen = false;
     bool digitSeen = false;
+    bool onlyDigits = true;
+    // A text of digits alone (a stake, every round of a run) is its own whole number: read
+    // here, while its bytes are checked, rather than parsed a second time. Up to 14 digits
+    // it is far inside Currency's range.
+    constexpr std::size_t kWholeDigits = 14;
+    long long whole = 0;
+    std::size_t digits = 0;
     for (char c : text) {
         if (c == '.') {
             if (!pointAllowed || pointSeen)
                 return NumberBadPoint;
             pointSeen = true;
+            onlyDigits = false;
         } else if (c == '-') {
             if (!minusAllowed || digitSeen)
                 return NumberBadMinus;
+            onlyDigits = false;
         } else if (IsDigit(c)) {
             digitSeen = true;
+            if (++digits <= kWholeDigits)
+                whole = whole * 10 + (c - '0');
         } else {
             return NumberNotANumber;
         }
     }
     if (minimum == Currency() && maximum == Currency())
         return NumberValid;
-    const std::optional<Currency> value = Currency::FromText(text);
+    std::optional<Currency> value;
+    if (onlyDigits && !text.empty() && text.size() <= kWholeDigits)
+        value = Currency(whole);
+    else
+        value = Currency::FromText(text);
     if (!value)
         return NumberNotANumber;
     if (*value < minimum || *value > maximum)

@@ -83,6 +83,15 @@ TEST(CheckNumberText, ResultCodes)
         {"1.00005", ".", 0, 1, -6}, // the fifth place rounds to 1.0001
         {"1.00004", ".", 0, 1, 0},
         {"2.5", ".", Currency::FromUnits(25001), 3, -6},
+        // Digits alone are read as they are checked, up to 14 of them; more go through the
+        // full conversion, which refuses a value beyond the range.
+        {"0010", "", 10, 10, 0},
+        {"00000000000000", "", 1, 99999, -6},
+        {"99999999999999", "", 1, 99999999999999LL, 0},
+        {"99999999999999", "", 1, 99999999999998LL, -6},
+        {"100000000000000", "", 1, 100000000000000LL, 0},
+        {"100000000000000", "", 1, 99999999999999LL, -6},
+        {"99999999999999999999", "", 1, 99999, -9},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CheckNumberText(c.text, c.allowed, c.minimum, c.maximum), c.expected)
