@@ -41,6 +41,8 @@ const PatternCard& BetPatternFile::Card(int number)
     PatternCard card;
     card.line = IniReadText("BETPATTERN", "CardNo" + std::to_string(number), fileName_);
     card.stakeField = GetField(card.line, ",", 1);
+    card.percentage = card.stakeField.find('%') != std::string::npos;
+    card.fixedStakeValid = CheckNumberText(card.stakeField, "", 1, 10000) == NumberValid;
     return cards_.emplace(number, std::move(card)).first->second;
 }
 

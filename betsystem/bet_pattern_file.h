@@ -14,11 +14,15 @@
 #include <vector>
 
 // Card n of a card-type pattern: the value of CardNo<n> in [BETPATTERN] and its first
-// ","-separated field, the stake.
+// ","-separated field, the stake, with what the stake field is: a percentage of the balance
+// (it holds "%"), or else whether it is a fixed stake of 1..10000 (CheckNumberText), worked
+// out once with the card.
 struct PatternCard
 {
     std::string line;
     std::string stakeField;
+    bool percentage = false;
+    bool fixedStakeValid = false;
 };
 
 // A condition Jyoken<i> of a count pattern: the count value, the comparison code (0 =, 1 >,

@@ -66,13 +66,13 @@ StakeResult CardPatternStake(int cardNumber, const std::string& fileName)
     const PatternCard& card = BetPattern(fileName).Card(cardNumber);
     Engine.F_AUTOSYSPARA = card.line;
 
-    if (card.stakeField.find('%') != std::string::npos) {
+    if (card.percentage) {
         const std::optional<long long> stake = PercentageStake(card.stakeField);
         if (!stake)
             return PlaceCheckedStake("0", SJIS("賭け額(%)の計算中に例外が発生しました") + "\r\n");
         return PlaceCheckedStake(WholeNumberText(*stake));
     }
-    if (CheckNumberText(card.stakeField, "", 1, 10000) != NumberValid)
+    if (!card.fixedStakeValid)
         return {{},
                 FormatCp932(SJIS("ベットシステム【%s】カード番号【%d】のベット額が不正です"),
                             PatternName(fileName).c_str(), cardNumber)};

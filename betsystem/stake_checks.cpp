@@ -28,12 +28,13 @@ float StakeValue(std::string_view digits)
 std::string StakeText(float amount)
 {
     if (amount >= 0.0f && amount < 1e15f && std::trunc(amount) == amount) {
-        char digits[24];
-        const auto end =
-            std::to_chars(digits, digits + sizeof digits, static_cast<long long>(amount)).ptr;
-        std::string text(digits, end);
-        text += ".00";
-        return text;
+        char digits[28];
+        char* end =
+            std::to_chars(digits, digits + sizeof digits - 3, static_cast<long long>(amount)).ptr;
+        *end++ = '.';
+        *end++ = '0';
+        *end++ = '0';
+        return std::string(digits, end);
     }
     return FormatMoney(amount);
 }
@@ -42,23 +43,23 @@ std::string StakeText(float amount)
 
 StakeResult PlaceCheckedStake(std::string_view stakeText, std::string earlierMessage)
 {
-    const std::string stake(stakeText);
-    if (CheckNumberText(stake, "", Engine.F_MINIMUM, Engine.F_MAXIMUM) != NumberValid) {
+    EngineState& e = Engine;
+    if (CheckNumberText(stakeText, "", e.F_MINIMUM, e.F_MAXIMUM) != NumberValid) {
         earlierMessage +=
             FormatCp932(SJIS("ベット額がレート幅に収まっていません ベット額:%s MIN:%d MAX:%d"),
-                        stake.c_str(), Engine.F_MINIMUM, Engine.F_MAXIMUM);
+                        std::string(stakeText).c_str(), e.F_MINIMUM, e.F_MAXIMUM);
         return {{}, std::move(earlierMessage)};
     }
-    const float amount = StakeValue(stake);
-    const float balance = Engine.F_BALANCE.Value();
+    const float amount = StakeValue(stakeText);
+    const float balance = e.F_BALANCE.Value();
     if (balance < amount) {
         earlierMessage += FormatCp932(SJIS("残高が不足しています 残高:%s ベット額:%s"),
-                                      Engine.F_BALANCE.Text().c_str(), stake.c_str());
+                                      e.F_BALANCE.Text().c_str(), std::string(stakeText).c_str());
         return {{}, std::move(earlierMessage)};
     }
     if (!earlierMessage.empty())
         return {{}, std::move(earlierMessage)};
-    Engine.F_BALANCE.Set(balance - amount);
-    Engine.F_SHEET1BET.Set(amount);
+    e.F_BALANCE.Set(balance - amount);
+    e.F_SHEET1BET.Set(amount);
     return {StakeText(amount), {}};
 }
