@@ -233,9 +233,7 @@ int PlayAutoRound(const std::string& strategyPath, std::string& message, bool re
     round.SetPair(CardValue(p1), CardValue(p2));
     e.F_PTOTALNO = TwoCardTotal(CardValue(p1), CardValue(p2));
     e.F_DTOTALNO = TwoCardTotal(CardValue(up), CardValue(hole));
-    CountCard(e, p1);
-    CountCard(e, p2);
-    CountCard(e, up);
+    CountCards(e, p1, p2, up);
 
     if (!CheckBlackjack().empty()) {
         SettleBlackjack();

@@ -255,6 +255,38 @@ const CountTables& Tables()
 
 } // namespace
 
+namespace {
+
+// One card's tags added to the counts, the cards seen counted. Each tag is weighted by the
+// decks remaining when the card is seen; the factors are exact (w, -w or -0), so each sum is
+// the one that adding or taking away w gives.
+void AddCardTags(EngineState& e, const CountTables& tables, Card card)
+{
+    const CardTags& tags = tables.tags[card.Code()];
+    e.F_USE_COUNT += 1;
+    const int remaining = std::clamp(e.F_DECK, 1, 8) * 52 - e.F_USE_COUNT;
+    const float w = remaining <= 0            ? 0.0f
+                    : remaining <= kMostCards ? tables.weight[static_cast<std::size_t>(remaining)]
+                                              : TagWeight(remaining);
+    e.F_COUNT_HILO += tags.hilo * w;
+    e.F_COUNT_KO += tags.hilo * w;
+    e.F_COUNT_HIOPT += tags.hiopt * w;
+    e.F_COUNT_HIOPTACECNT += tags.ace;
+}
+
+// The Hi-Opt I count with the aces seen set against those expected, from the counts as they
+// stand: it depends on nothing else, so after several cards it is worked out once.
+void SetAceAdjustedCount(EngineState& e, const CountTables& tables)
+{
+    const double acesExpected = e.F_USE_COUNT >= 0 && e.F_USE_COUNT <= kMostCards
+                                    ? tables.acesExpected[static_cast<std::size_t>(e.F_USE_COUNT)]
+                                    : e.F_USE_COUNT / 13.0;
+    e.F_COUNT_HIOPTACEAFTER = RoundHalfAway(static_cast<double>(e.F_COUNT_HIOPT) +
+                                            (acesExpected - e.F_COUNT_HIOPTACECNT));
+}
+
+} // namespace
+
 void CountCard(Card card)
 {
     CountCard(Engine, card);
@@ -263,24 +295,17 @@ void CountCard(Card card)
 void CountCard(EngineState& e, Card card)
 {
     const CountTables& tables = Tables();
-    const CardTags& tags = tables.tags[card.Code()];
-    e.F_USE_COUNT += 1;
-    const int remaining = std::clamp(e.F_DECK, 1, 8) * 52 - e.F_USE_COUNT;
-    // Each tag is weighted by the decks remaining when the card is seen. The factors are
-    // exact (w, -w or -0), so each sum is the one that adding or taking away w gives.
-    const float w = remaining <= 0            ? 0.0f
-                    : remaining <= kMostCards ? tables.weight[static_cast<std::size_t>(remaining)]
-                                              : TagWeight(remaining);
-    e.F_COUNT_HILO += tags.hilo * w;
-    e.F_COUNT_KO += tags.hilo * w;
-    e.F_COUNT_HIOPT += tags.hiopt * w;
-    e.F_COUNT_HIOPTACECNT += tags.ace;
+    AddCardTags(e, tables, card);
+    SetAceAdjustedCount(e, tables);
+}
 
-    const double acesExpected = e.F_USE_COUNT >= 0 && e.F_USE_COUNT <= kMostCards
-                                    ? tables.acesExpected[static_cast<std::size_t>(e.F_USE_COUNT)]
-                                    : e.F_USE_COUNT / 13.0;
-    e.F_COUNT_HIOPTACEAFTER = RoundHalfAway(static_cast<double>(e.F_COUNT_HIOPT) +
-                                            (acesExpected - e.F_COUNT_HIOPTACECNT));
+void CountCards(EngineState& e, Card first, Card second, Card third)
+{
+    const CountTables& tables = Tables();
+    AddCardTags(e, tables, first);
+    AddCardTags(e, tables, second);
+    AddCardTags(e, tables, third);
+    SetAceAdjustedCount(e, tables);
 }
 
 Card TakeNextCard()

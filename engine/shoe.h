@@ -51,6 +51,9 @@ int ReshuffleThreshold(int decks);
 // already hold (the same operation without another look-up of this thread's record).
 void CountCard(Card card);
 void CountCard(EngineState& e, Card card);
+// Three cards seen one after the other, counted in that order: the same counts as three
+// CountCard calls.
+void CountCards(EngineState& e, Card first, Card second, Card third);
 // Sets the six count fields to 0 (a new shoe).
 void ResetCounts();
 

@@ -5,9 +5,12 @@
 #include "engine/shoe_cards.h"
 
 #include "common/eucsjis.h"
+#include "common/textvalues.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 namespace {
@@ -272,6 +275,81 @@ TEST_F(EngineTest, CountWeightIsComputedInSinglePrecisionAsWritten)
         CountCard(ParseCardCode("D5"));
         EXPECT_EQ(Engine.F_COUNT_HILO, c.weight) << "remaining " << c.remaining;
         EXPECT_EQ(Engine.F_COUNT_HIOPT, c.weight) << "remaining " << c.remaining;
+    }
+}
+
+// Counting by tag tables must give the bits of the plain rules: Hi-Lo and KO -1 for tens and
+// aces, +1 for 2..6; Hi-Opt I -1 for tens, +1 for 3..6, aces counted aside. Three cards
+// counted together must give what three single counts give.
+TEST_F(EngineTest, CountsEqualThePlainRulesCardByCardAndThreeAtATime)
+{
+    struct Counts
+    {
+        float hilo = 0.0f, ko = 0.0f, hiopt = 0.0f;
+        int aces = 0, seen = 0;
+        long long aceAdjusted = 0;
+    };
+    const auto plain = [](Counts c, int decks, Card card) {
+        int v = CardValue(card);
+        if (v == AceValue)
+            v = 1;
+        ++c.seen;
+        const int remaining = decks * 52 - c.seen;
+        const float w = remaining > 0 ? 1.0f / (static_cast<float>(remaining) / 52.0f) : 0.0f;
+        if (v == 1 || v == 10) {
+            c.hilo -= w;
+            c.ko -= w;
+        } else if (v >= 2 && v <= 6) {
+            c.hilo += w;
+            c.ko += w;
+        }
+        if (v == 1)
+            ++c.aces;
+        else if (v >= 3 && v <= 6)
+            c.hiopt += w;
+        else if (v == 10)
+            c.hiopt -= w;
+        c.aceAdjusted = RoundHalfAway(static_cast<double>(c.hiopt) + (c.seen / 13.0 - c.aces));
+        return c;
+    };
+    const auto expectCounts = [](const Counts& c, const std::string& what) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(Engine.F_COUNT_HILO),
+                  std::bit_cast<std::uint32_t>(c.hilo))
+            << what;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(Engine.F_COUNT_KO),
+                  std::bit_cast<std::uint32_t>(c.ko))
+            << what;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(Engine.F_COUNT_HIOPT),
+                  std::bit_cast<std::uint32_t>(c.hiopt))
+            << what;
+        EXPECT_EQ(Engine.F_COUNT_HIOPTACECNT, c.aces) << what;
+        EXPECT_EQ(Engine.F_USE_COUNT, c.seen) << what;
+        EXPECT_EQ(Engine.F_COUNT_HIOPTACEAFTER, c.aceAdjusted) << what;
+    };
+    for (const int decks : {1, 6}) {
+        Engine.F_DECK = decks;
+        // Every card one by one, through a whole shoe and past its end.
+        ResetCounts();
+        Counts expected;
+        for (int i = 0; i < decks * 52 + 2; ++i) {
+            const Card card = Card::FromCode(static_cast<std::uint8_t>(1 + (i * 7) % 52));
+            CountCard(card);
+            expected = plain(expected, decks, card);
+            expectCounts(expected, std::to_string(decks) + " decks, card " + std::to_string(i));
+        }
+        // Three at a time.
+        ResetCounts();
+        expected = Counts{};
+        for (int i = 0; i + 3 <= 60; i += 3) {
+            const auto card = [i](int k) {
+                return Card::FromCode(static_cast<std::uint8_t>(1 + ((i + k) * 11) % 52));
+            };
+            CountCards(Engine, card(0), card(1), card(2));
+            for (int k = 0; k < 3; ++k)
+                expected = plain(expected, decks, card(k));
+            expectCounts(expected,
+                         std::to_string(decks) + " decks, three from " + std::to_string(i));
+        }
     }
 }
 
