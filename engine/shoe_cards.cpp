@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 void ShoeCards::AssignUnshuffled(const Card* cards, std::size_t count)
 {
@@ -44,10 +45,11 @@ void ShoeCards::Settle(std::size_t count, bool shuffle) const
                 std::size_t t = 0;
                 for (; t < takenCount_ && taken_[t] <= position; ++t)
                     ++position;
-                std::copy_backward(taken_.begin() + static_cast<std::ptrdiff_t>(t),
-                                   taken_.begin() + static_cast<std::ptrdiff_t>(takenCount_),
-                                   taken_.begin() + static_cast<std::ptrdiff_t>(takenCount_ + 1));
-                taken_[t] = static_cast<std::uint16_t>(position);
+                // Inserted in order by passing it along the few behind it: a handful of
+                // moves, cheaper than a call to move memory.
+                auto carried = static_cast<std::uint16_t>(position);
+                for (std::size_t u = t; u <= takenCount_; ++u)
+                    std::swap(carried, taken_[u]);
                 ++takenCount_;
                 cards_[i] = base[position];
                 continue;
