@@ -46,10 +46,11 @@ RoundResultClass LossClass(std::optional<long long> percent)
 
 RoundResultClass ClassifyRoundResult(float initialStake)
 {
-    const std::string_view judge = Engine.F_WINJUDGE;
+    const EngineState& e = Engine;
+    const std::string_view judge = e.F_WINJUDGE;
     if (judge.starts_with('P'))
-        return WinClass(TruncatedPercent(Engine.F_REPAYMENT.Value(), initialStake));
+        return WinClass(TruncatedPercent(e.F_REPAYMENT.Value(), initialStake));
     if (judge.starts_with('D') || judge.starts_with("SURRENDER"))
-        return LossClass(TruncatedPercent(Engine.F_BETSTOTAL.Value(), initialStake));
+        return LossClass(TruncatedPercent(e.F_BETSTOTAL.Value(), initialStake));
     return RoundResultClass::None;
 }
