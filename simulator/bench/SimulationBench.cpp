@@ -103,13 +103,10 @@ void RunStudy(benchmark::State& state, const StudyRequest& request)
     StudyOutcome outcome;
     for (auto _ : state)
         outcome = RunBankrollStudy(request, quiet);
-    long long rounds = 0;
-    for (const TrialResult& trial : outcome.trials)
-        rounds += trial.rounds;
-    state.counters["rounds"] = static_cast<double>(rounds);
+    const StudyFigures figures = outcome.summary.Figures();
+    state.counters["rounds"] = static_cast<double>(figures.roundsPlayed);
     state.counters["rounds_per_s"] = benchmark::Counter(
-        static_cast<double>(rounds), benchmark::Counter::kIsIterationInvariantRate);
-    const StudyFigures figures = ComputeStudyFigures(outcome.trials, outcome.startingBalance);
+        static_cast<double>(figures.roundsPlayed), benchmark::Counter::kIsIterationInvariantRate);
     state.SetLabel("median final " +
                    std::to_string(static_cast<long long>(figures.finalBalance[2])));
     fs::remove_all(base);
