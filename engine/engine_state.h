@@ -123,7 +123,10 @@ struct EngineState
     std::string F_AUTOBETSYSCNT;
 
     // Not in the dump.
-    int ResultCode = 0;  // last comparison: 0 player won, 1 dealer won, 2 tie
+    int ResultCode = 0; // last comparison: 0 player won, 1 dealer won, 2 tie
+    // Seen cards leave the count fields as they stand: for rounds that nothing counted
+    // reads (a bankroll study's trial whose chart and stakes take no count).
+    bool CountingOff = false;
     int GameSpeed = 200; // pause between animated steps, ms
     bool CancelRequested = false;
     std::string MusicFolder;

@@ -294,6 +294,8 @@ void CountCard(Card card)
 
 void CountCard(EngineState& e, Card card)
 {
+    if (e.CountingOff)
+        return;
     const CountTables& tables = Tables();
     AddCardTags(e, tables, card);
     SetAceAdjustedCount(e, tables);
@@ -301,6 +303,8 @@ void CountCard(EngineState& e, Card card)
 
 void CountCards(EngineState& e, Card first, Card second, Card third)
 {
+    if (e.CountingOff)
+        return;
     const CountTables& tables = Tables();
     AddCardTags(e, tables, first);
     AddCardTags(e, tables, second);

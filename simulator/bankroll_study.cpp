@@ -88,6 +88,8 @@ std::string PrepareThread(const StudyPlan& plan, TrialStart& start)
         Engine.F_RANDOMMODE = RandomModeLabel(RandomMode::Fair);
         Engine.F_SHUFFLE = 1;
     }
+    // Counts that neither the chart nor the stakes read need not be kept.
+    Engine.CountingOff = plan.category == "Nomal" && plan.mode != StakeMode::Count;
     if (!plan.startingBalance.empty())
         Engine.F_BALANCE.SetText(plan.startingBalance);
     if (plan.useStopConditions)
