@@ -78,8 +78,8 @@ std::string_view FilterCode(EngineState& e, std::string_view code, int* splitTar
     if (possible && wanted == 'D')
         possible = e.F_HANDTOTAL == 1 || e.F_SPLIT_DAS_FLG;
     if (possible && wanted == 'P') {
-        CanSplit(sheet);
-        const int target = e.F_SPLITFLG ? FreeSheet() : 0;
+        CanSplit(e, sheet);
+        const int target = e.F_SPLITFLG ? FreeSheet(e) : 0;
         possible = target != 0;
         if (possible && splitTarget != nullptr)
             *splitTarget = target;
@@ -101,8 +101,9 @@ std::string_view FilterCode(EngineState& e, std::string_view code, int* splitTar
 class AutoRound
 {
 public:
-    AutoRound(EngineState& e, const std::string& strategyPath, int dealerValue)
-        : e_(e), path_(strategyPath), dealerValue_(dealerValue)
+    AutoRound(EngineState& e, const std::string& strategyPath, const StrategyChart*& chart,
+              int dealerValue)
+        : e_(e), path_(strategyPath), chart_(chart), dealerValue_(dealerValue)
     {}
 
     void SetPair(int first, int second)
@@ -131,7 +132,7 @@ public:
             if (e.SheetIndex(sheet) >= HandSlots::SlotCount - 1)
                 return EndAndMoveOn(false);
             const int lowBefore = e.SheetTotal(sheet).low;
-            const bool finished = DrawCard(sheet);
+            const bool finished = DrawCard(e, sheet);
             if (finished)
                 return sheet == 1 ? true : EndAndMoveOn(false);
             const Card drawn = e.SheetCards(sheet).CardAt(e.SheetIndex(sheet) - 1);
@@ -142,8 +143,8 @@ public:
             return false;
         }
         case 'D':
-            DoubleHand();
-            DrawCard(sheet);
+            DoubleHand(e);
+            DrawCard(e, sheet);
             return EndAndMoveOn(false);
         case 'P':
             return Split(splitTarget);
@@ -158,7 +159,7 @@ public:
 private:
     bool EndAndMoveOn(bool surrender)
     {
-        if (EndHand(surrender))
+        if (EndHand(e_, surrender))
             return true;
         SetPairFromSheet(e_.F_PLAYERSHEETNO);
         return false;
@@ -168,7 +169,7 @@ private:
     {
         EngineState& e = e_;
         const bool splittingAces = first_ == AceValue && second_ == AceValue;
-        if (!SplitHand(target))
+        if (!SplitHand(e, target))
             return EndAndMoveOn(false);
         SetPairFromSheet(e.F_PLAYERSHEETNO);
         for (int again = 0; again < 2; ++again) {
@@ -177,7 +178,7 @@ private:
                 break;
             int nextTarget = 0;
             const std::string_view code = FilterCode(e, Lookup(), &nextTarget);
-            if (FirstLetter(code) != 'P' || !SplitHand(nextTarget))
+            if (FirstLetter(code) != 'P' || !SplitHand(e, nextTarget))
                 break;
             SetPairFromSheet(e.F_PLAYERSHEETNO);
         }
@@ -189,7 +190,7 @@ private:
 
     EngineState& e_;
     const std::string& path_;
-    const StrategyChart* chart_ = nullptr;
+    const StrategyChart*& chart_;
     int dealerValue_;
     int first_ = 0;
     int second_ = 0;
@@ -220,29 +221,35 @@ std::string FilterAction(const std::string& code, int* splitTarget)
 
 int PlayAutoRound(const std::string& strategyPath, std::string& message, bool recordText)
 {
+    const StrategyChart* chart = nullptr;
+    return PlayAutoRound(Engine, strategyPath, chart, message, recordText);
+}
+
+int PlayAutoRound(EngineState& e, const std::string& strategyPath, const StrategyChart*& chart,
+                  std::string& message, bool recordText)
+{
     message.clear();
-    EngineState& e = Engine;
     ++e.F_ExecNo;
-    DealRound();
+    DealRound(e);
 
     const Card p1 = e.F_P1CARDTBL.CardAt(0);
     const Card p2 = e.F_P1CARDTBL.CardAt(1);
     const Card up = e.F_DCARDTBL.CardAt(0);
     const Card hole = e.F_DCARDTBL.CardAt(1);
-    AutoRound round(e, strategyPath, CardValue(up));
+    AutoRound round(e, strategyPath, chart, CardValue(up));
     round.SetPair(CardValue(p1), CardValue(p2));
     e.F_PTOTALNO = TwoCardTotal(CardValue(p1), CardValue(p2));
     e.F_DTOTALNO = TwoCardTotal(CardValue(up), CardValue(hole));
     CountCards(e, p1, p2, up);
 
-    if (!CheckBlackjack().empty()) {
-        SettleBlackjack();
-        RoundResult();
+    if (!CheckBlackjack(e).empty()) {
+        SettleBlackjack(e);
+        RoundResult(e);
         CountCard(e, hole);
         if (recordText)
-            RoundRecord();
+            RoundRecord(e);
         else
-            RoundTotals();
+            RoundTotals(e);
         return 0;
     }
 
@@ -274,13 +281,13 @@ int PlayAutoRound(const std::string& strategyPath, std::string& message, bool re
         int splitTarget = 0;
         code = FilterCode(e, code, &splitTarget);
         if (round.Decide(code, splitTarget)) {
-            DealerPlay();
-            SettleRound();
-            RoundResult();
+            DealerPlay(e);
+            SettleRound(e);
+            RoundResult(e);
             if (recordText)
-                RoundRecord();
+                RoundRecord(e);
             else
-                RoundTotals();
+                RoundTotals(e);
             return 0;
         }
         code = round.Lookup();

@@ -5,6 +5,9 @@
 
 #include <string>
 
+struct EngineState;
+class StrategyChart;
+
 // The action code of a strategy chart for a hand (empty when the chart has no answer), by
 // the engine's counting system and counts. Charts are read once and kept until
 // ForgetStrategyCharts(), which every run calls at its start so that a chart saved between
@@ -24,3 +27,8 @@ std::string FilterAction(const std::string& code, int* splitTarget = nullptr);
 // recordText the round keeps the run totals and payout but writes no history or statistics
 // text (RoundTotals in place of RoundRecord); the play is the same.
 int PlayAutoRound(const std::string& strategyPath, std::string& message, bool recordText = true);
+// The same round on the record given. chart is the chart of strategyPath as found for an
+// earlier round, or nullptr: it is found at the round's first lookup, as above, and kept
+// there for the caller's next rounds (valid until ForgetStrategyCharts()).
+int PlayAutoRound(EngineState& e, const std::string& strategyPath, const StrategyChart*& chart,
+                  std::string& message, bool recordText);

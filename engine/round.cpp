@@ -6,6 +6,8 @@
 #include "common/textvalues.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -19,10 +21,13 @@ HandMarker MarkerOf(EngineState& e, int sheet)
 }
 
 // "P,20", "D,-1" or "T,18" written over the judgement text in place.
-void SetJudgeText(std::string& judge, char who, int total)
+void SetJudgeText(EngineState& e, char who, int total)
 {
+    std::string& judge = e.F_WINJUDGE;
     judge.clear();
     judge += who;
+    if (e.TextOff)
+        return;
     judge += ',';
     AppendDecimal(judge, total);
 }
@@ -45,7 +50,7 @@ const char* SettleSheetOn(EngineState& e, int sheet)
     const int d = dealerFinal > 21 ? -1 : dealerFinal;
     const int p = playerFinal > 21 ? -1 : playerFinal;
     if (d < p) {
-        SetJudgeText(e.F_WINJUDGE, 'P', p);
+        SetJudgeText(e, 'P', p);
         e.ResultCode = 0;
         e.F_REPAYMENTPLUS.Set(e.F_REPAYMENTPLUS.Value() + stake);
         e.F_REPAYMENT.Set(e.F_REPAYMENT.Value() + 2.0f * stake);
@@ -54,12 +59,12 @@ const char* SettleSheetOn(EngineState& e, int sheet)
     }
     if (p < d || p == -1) {
         // Both over 21 is a loss for the player as well.
-        SetJudgeText(e.F_WINJUDGE, 'D', d);
+        SetJudgeText(e, 'D', d);
         e.ResultCode = 1;
         e.F_REPAYMENTPLUS.Set(e.F_REPAYMENTPLUS.Value() - stake);
         return "YOU LOSE";
     }
-    SetJudgeText(e.F_WINJUDGE, 'T', d);
+    SetJudgeText(e, 'T', d);
     e.ResultCode = 2;
     e.F_REPAYMENT.Set(e.F_REPAYMENT.Value() + stake);
     e.F_BALANCE.Set(e.F_BALANCE.Value() + stake);
@@ -70,7 +75,11 @@ const char* SettleSheetOn(EngineState& e, int sheet)
 
 void ResetHands()
 {
-    EngineState& e = Engine;
+    ResetHands(Engine);
+}
+
+void ResetHands(EngineState& e)
+{
     for (HandSlots* hand :
          {&e.F_DCARDTBL, &e.F_P1CARDTBL, &e.F_P2CARDTBL, &e.F_P3CARDTBL, &e.F_P4CARDTBL})
         hand->Reset();
@@ -82,7 +91,11 @@ void ResetHands()
 
 void ResetBets()
 {
-    EngineState& e = Engine;
+    ResetBets(Engine);
+}
+
+void ResetBets(EngineState& e)
+{
     e.F_HANDTOTAL = 1;
     e.F_PLAYERSHEETNO = 1;
     for (MoneyText* money : {&e.F_SHEET1BET, &e.F_SHEET2BET, &e.F_SHEET3BET, &e.F_SHEET4BET,
@@ -96,7 +109,11 @@ void ResetBets()
 
 void DealRound()
 {
-    EngineState& e = Engine;
+    DealRound(Engine);
+}
+
+void DealRound(EngineState& e)
+{
     e.F_P1CARDTBL.SetCard(0, TakeNextCard(e));
     e.F_DCARDTBL.SetCard(0, TakeNextCard(e));
     e.F_P1CARDTBL.SetCard(1, TakeNextCard(e));
@@ -107,10 +124,18 @@ void DealRound()
 
 std::string CheckBlackjack()
 {
-    EngineState& e = Engine;
+    return std::string(CheckBlackjack(Engine));
+}
+
+std::string_view CheckBlackjack(EngineState& e)
+{
     const bool player = e.F_PTOTALNO == Total{21, 0};
     const bool dealer = e.F_DTOTALNO == Total{21, 0};
-    std::string result;
+    if (!player && !dealer) {
+        e.F_WINJUDGE.clear();
+        return {};
+    }
+    std::string_view result;
     if (player && dealer) {
         result = "T,BJ";
         ++e.F_P_BJ_CNT;
@@ -120,26 +145,36 @@ std::string CheckBlackjack()
         result = "P,BJ";
         ++e.F_P_BJ_CNT;
         e.ResultCode = 0;
-    } else if (dealer) {
+    } else {
         result = "D,BJ";
         ++e.F_D_BJ_CNT;
         e.ResultCode = 1;
+        if (e.F_SURRENDER == 1)
+            result = {};
     }
-    if (e.F_SURRENDER == 1 && result == "D,BJ")
-        result.clear();
     e.F_WINJUDGE = result;
     return result;
 }
 
 std::string SettleBlackjack()
 {
-    EngineState& e = Engine;
+    return SettleBlackjack(Engine);
+}
+
+const char* SettleBlackjack(EngineState& e)
+{
     const float stake = e.F_BETSTOTAL.Value();
     const float balance = e.F_BALANCE.Value();
     switch (e.F_WINJUDGE.empty() ? '\0' : e.F_WINJUDGE[0]) {
     case 'P': {
-        // The net win is written short: 15 rather than 15.00, 7.5 rather than 7.50.
-        e.F_REPAYMENTPLUS.SetText(ShortMoneyText(1.5f * stake));
+        // The net win is written short: 15 rather than 15.00, 7.5 rather than 7.50. A round
+        // whose texts nobody reads keeps the amount alone when its text would read back as
+        // the same number (a whole or half amount well inside single precision).
+        const float win = 1.5f * stake;
+        if (e.TextOff && std::fabs(win) < 4194304.0f && std::trunc(2.0f * win) == 2.0f * win)
+            e.F_REPAYMENTPLUS.Set(win);
+        else
+            e.F_REPAYMENTPLUS.SetText(ShortMoneyText(win));
         e.F_REPAYMENT.Set(2.5f * stake);
         e.F_BALANCE.Set(balance + 2.5f * stake);
         return "YOU WIN!!";
@@ -159,7 +194,11 @@ std::string SettleBlackjack()
 
 bool DrawCard(int who)
 {
-    EngineState& e = Engine;
+    return DrawCard(Engine, who);
+}
+
+bool DrawCard(EngineState& e, int who)
+{
     const bool dealer = who == Dealer;
     HandSlots& hand = dealer ? e.F_DCARDTBL : e.SheetCards(who);
     int& index = dealer ? e.F_DCARDIDX : e.SheetIndex(who);
@@ -189,7 +228,11 @@ bool DrawCard(int who)
 
 bool EndHand(bool surrender)
 {
-    EngineState& e = Engine;
+    return EndHand(Engine, surrender);
+}
+
+bool EndHand(EngineState& e, bool surrender)
+{
     const int sheet = e.F_PLAYERSHEETNO;
     HandSlots& hand = e.SheetCards(sheet);
     const int index = std::min(e.SheetIndex(sheet), HandSlots::SlotCount - 1);
@@ -208,8 +251,8 @@ bool EndHand(bool surrender)
 
     if (sheet == 1)
         return true;
-    e.F_PLAYERSHEETNO = NextOpenSheet();
-    CanSplit(e.F_PLAYERSHEETNO);
+    e.F_PLAYERSHEETNO = NextOpenSheet(e);
+    CanSplit(e, e.F_PLAYERSHEETNO);
     return false;
 }
 
@@ -220,13 +263,19 @@ bool IsSheetFinished(int sheet)
 
 int NextOpenSheet()
 {
-    switch (Engine.F_PLAYERSHEETNO) {
+    return NextOpenSheet(Engine);
+}
+
+int NextOpenSheet(EngineState& e)
+{
+    const auto finished = [&e](int sheet) { return MarkerOf(e, sheet) != HandMarker::None; };
+    switch (e.F_PLAYERSHEETNO) {
     case 3:
-        return IsSheetFinished(2) ? 1 : 2;
+        return finished(2) ? 1 : 2;
     case 4:
-        if (!IsSheetFinished(3))
+        if (!finished(3))
             return 3;
-        return IsSheetFinished(2) ? 1 : 2;
+        return finished(2) ? 1 : 2;
     default:
         return 1;
     }
@@ -234,7 +283,11 @@ int NextOpenSheet()
 
 void CanSplit(int sheet)
 {
-    EngineState& e = Engine;
+    CanSplit(Engine, sheet);
+}
+
+void CanSplit(EngineState& e, int sheet)
+{
     e.F_SPLITFLG = false;
     if (sheet < 1 || sheet > 3 || e.F_HANDTOTAL >= e.F_SPLIT_MAX)
         return;
@@ -247,7 +300,11 @@ void CanSplit(int sheet)
 
 int FreeSheet()
 {
-    EngineState& e = Engine;
+    return FreeSheet(Engine);
+}
+
+int FreeSheet(EngineState& e)
+{
     for (int sheet = 2; sheet <= 4; ++sheet)
         if (e.SheetIndex(sheet) == 0)
             return sheet;
@@ -256,7 +313,11 @@ int FreeSheet()
 
 bool SplitHand(int newSheet)
 {
-    EngineState& e = Engine;
+    return SplitHand(Engine, newSheet);
+}
+
+bool SplitHand(EngineState& e, int newSheet)
+{
     const int active = e.F_PLAYERSHEETNO;
     // Only onto a free sheet other than the hand's own: a split onto sheet 0 or a sheet in
     // use would take the stake twice from one hand.
@@ -290,7 +351,11 @@ bool SplitHand(int newSheet)
 
 void DoubleHand()
 {
-    EngineState& e = Engine;
+    DoubleHand(Engine);
+}
+
+void DoubleHand(EngineState& e)
+{
     MoneyText& bet = e.SheetBet(e.F_PLAYERSHEETNO);
     const float stake = bet.Value();
     e.F_BALANCE.Set(e.F_BALANCE.Value() - stake);
@@ -300,7 +365,11 @@ void DoubleHand()
 
 void DealerPlay()
 {
-    EngineState& e = Engine;
+    DealerPlay(Engine);
+}
+
+void DealerPlay(EngineState& e)
+{
     e.F_DTOTALNO =
         TwoCardTotal(CardValue(e.F_DCARDTBL.CardAt(0)), CardValue(e.F_DCARDTBL.CardAt(1)));
     CountCard(e, e.F_DCARDTBL.CardAt(1));
@@ -319,7 +388,7 @@ void DealerPlay()
         }
         if (!anyHandStanding || e.F_DCARDIDX >= HandSlots::SlotCount - 1)
             return;
-        DrawCard(Dealer);
+        DrawCard(e, Dealer);
     }
 }
 
@@ -330,14 +399,22 @@ std::string SettleSheet(int sheet)
 
 void SettleRound()
 {
-    EngineState& e = Engine;
+    SettleRound(Engine);
+}
+
+void SettleRound(EngineState& e)
+{
     for (int sheet = 1; sheet <= e.F_HANDTOTAL; ++sheet)
         SettleSheetOn(e, sheet);
 }
 
 void RoundResult()
 {
-    EngineState& e = Engine;
+    RoundResult(Engine);
+}
+
+void RoundResult(EngineState& e)
+{
     if (e.F_HANDTOTAL > 1) {
         const float bets = e.F_BETSTOTAL.Value();
         const float repaid = e.F_REPAYMENT.Value();
@@ -358,22 +435,29 @@ void RoundResult()
         ++e.F_TMP_WIN;
         e.F_TMP_LOSE = 0;
         e.F_WINMAX = std::max(e.F_WINMAX, e.F_TMP_WIN);
-        e.F_TELOP = "YOU WIN!!";
+        if (!e.TextOff)
+            e.F_TELOP = "YOU WIN!!";
     } else if (first == 'D' || first == 'S') {
         ++e.F_DWIN;
         ++e.F_TMP_LOSE;
         e.F_TMP_WIN = 0;
         e.F_LOSEMAX = std::max(e.F_LOSEMAX, e.F_TMP_LOSE);
-        e.F_TELOP = "YOU LOSE";
+        if (!e.TextOff)
+            e.F_TELOP = "YOU LOSE";
     } else if (first == 'T') {
         ++e.F_TIE;
-        e.F_TELOP = "DRAW";
+        if (!e.TextOff)
+            e.F_TELOP = "DRAW";
     }
 }
 
 void RoundRecord()
 {
-    EngineState& e = Engine;
+    RoundRecord(Engine);
+}
+
+void RoundRecord(EngineState& e)
+{
     e.F_HISTORY = e.F_WINJUDGE;
     for (const int count : {e.F_PWIN, e.F_DWIN, e.F_TIE}) {
         e.F_HISTORY += ',';
@@ -391,7 +475,11 @@ void RoundRecord()
 
 void RoundTotals()
 {
-    EngineState& e = Engine;
+    RoundTotals(Engine);
+}
+
+void RoundTotals(EngineState& e)
+{
     e.F_TOTALIN += e.F_BETSTOTAL.Value();
     e.F_TOTALOUT += e.F_REPAYMENT.Value();
     // The payout as FormatRecordLine computes it for the statistics line.

@@ -147,7 +147,11 @@ ShoeTable ChooseShoeTable(RandomMode mode, int r, float payout)
 
 void BuildShoe()
 {
-    EngineState& e = Engine;
+    BuildShoe(Engine);
+}
+
+void BuildShoe(EngineState& e)
+{
     const int decks = std::clamp(e.F_DECK, 1, 8);
     const int n = decks * 52;
     const int r = RandomInt(30);
@@ -166,7 +170,11 @@ int ReshuffleThreshold(int decks)
 
 bool NeedsReshuffle(std::vector<std::string>& messages)
 {
-    const EngineState& e = Engine;
+    return NeedsReshuffle(Engine, messages);
+}
+
+bool NeedsReshuffle(const EngineState& e, std::vector<std::string>& messages)
+{
     if (e.F_SHUFFLE == 0)
         return true;
     if (e.F_CARDTBLIDX <= ReshuffleThreshold(e.F_DECK))
@@ -182,7 +190,11 @@ bool NeedsReshuffle(std::vector<std::string>& messages)
 
 void ResetCounts()
 {
-    EngineState& e = Engine;
+    ResetCounts(Engine);
+}
+
+void ResetCounts(EngineState& e)
+{
     e.F_USE_COUNT = 0;
     e.F_COUNT_HIOPTACECNT = 0;
     e.F_COUNT_HIOPTACEAFTER = 0;
@@ -320,8 +332,8 @@ Card TakeNextCard()
 Card TakeNextCard(EngineState& e)
 {
     if (e.F_CARDTBLIDX >= static_cast<int>(e.F_CARDTBL.size())) {
-        BuildShoe();
-        ResetCounts();
+        BuildShoe(e);
+        ResetCounts(e);
     }
     return e.F_CARDTBL[static_cast<size_t>(e.F_CARDTBLIDX++)];
 }

@@ -36,14 +36,18 @@ const std::array<Card, 416>& BaseOrder(ShoeTable table);
 // run's payout percentage.
 ShoeTable ChooseShoeTable(RandomMode mode, int r, float payout);
 
+// The overloads that take the record work on the one given instead of this thread's.
+
 // Replaces the shoe with a new shuffled one of F_DECK decks (1..8; a deck count outside
 // that range is taken as the nearest end of it) and sets its index to 0. Counts are left
 // alone: the callers reset them.
 void BuildShoe();
+void BuildShoe(EngineState& e);
 
 // True when a new shoe must be built before the next deal; may append the message that
 // tells why.
 bool NeedsReshuffle(std::vector<std::string>& messages);
+bool NeedsReshuffle(const EngineState& e, std::vector<std::string>& messages);
 // The number of dealt cards past which the shoe is renewed.
 int ReshuffleThreshold(int decks);
 
@@ -56,6 +60,7 @@ void CountCard(EngineState& e, Card card);
 void CountCards(EngineState& e, Card first, Card second, Card third);
 // Sets the six count fields to 0 (a new shoe).
 void ResetCounts();
+void ResetCounts(EngineState& e);
 
 // The next card of the shoe, advancing its index. A shoe that has run out is replaced by a
 // new one (counts reset) so that a round never reads past its end.
