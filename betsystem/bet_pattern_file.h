@@ -6,6 +6,7 @@
 // times instead of millions. ForgetBetPatterns(), called by the simulator at the start of
 // every run, lets the next run see a file edited in between. Kept per thread.
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <string>
@@ -23,6 +24,10 @@ struct PatternCard
     std::string stakeField;
     bool percentage = false;
     bool fixedStakeValid = false;
+    // Fields 0..8 of the line as whole numbers (-1 for an empty field or none), each read
+    // the first time the next card is asked for by it.
+    mutable std::array<int, 9> fields{};
+    mutable std::array<bool, 9> fieldKnown{};
 };
 
 // A condition Jyoken<i> of a count pattern: the count value, the comparison code (0 =, 1 >,

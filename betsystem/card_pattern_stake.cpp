@@ -32,16 +32,22 @@ long long RoundHalfEven(double value)
 }
 
 // The stake of a percentage field: nothing when the part before "%" is no number.
-std::optional<long long> PercentageStake(std::string_view field)
+std::optional<long long> PercentageStake(const EngineState& e, std::string_view field)
 {
     const std::string_view numberPart = field.substr(0, field.find('%'));
     const long double number =
         TextToFloatDef(numberPart, std::numeric_limits<long double>::quiet_NaN());
     if (std::isnan(number))
         return std::nullopt;
-    const float balance = static_cast<float>(RoundHalfEven(Engine.F_BALANCE.Value()));
+    const float balance = static_cast<float>(RoundHalfEven(e.F_BALANCE.Value()));
     const float share = static_cast<float>(number) / 100.0f;
     return RoundHalfEven(balance * share);
+}
+
+std::string BadStakeMessage(const std::string& fileName, int cardNumber)
+{
+    return FormatCp932(SJIS("ベットシステム【%s】カード番号【%d】のベット額が不正です"),
+                       PatternName(fileName).c_str(), cardNumber);
 }
 
 std::string WholeNumberText(long long value)
@@ -63,20 +69,51 @@ std::string PatternName(const std::string& fileName)
 
 StakeResult CardPatternStake(int cardNumber, const std::string& fileName)
 {
+    EngineState& e = Engine;
     const PatternCard& card = BetPattern(fileName).Card(cardNumber);
-    Engine.F_AUTOSYSPARA = card.line;
+    e.F_AUTOSYSPARA = card.line;
 
     if (card.percentage) {
-        const std::optional<long long> stake = PercentageStake(card.stakeField);
+        const std::optional<long long> stake = PercentageStake(e, card.stakeField);
         if (!stake)
             return PlaceCheckedStake("0", SJIS("賭け額(%)の計算中に例外が発生しました") + "\r\n");
         return PlaceCheckedStake(WholeNumberText(*stake));
     }
     if (!card.fixedStakeValid)
-        return {{},
-                FormatCp932(SJIS("ベットシステム【%s】カード番号【%d】のベット額が不正です"),
-                            PatternName(fileName).c_str(), cardNumber)};
+        return {{}, BadStakeMessage(fileName, cardNumber)};
     return PlaceCheckedStake(card.stakeField);
+}
+
+std::string CardPatternStake(EngineState& e, const PatternCard& card, int cardNumber,
+                             const std::string& fileName, const PatternCard*& lineCard)
+{
+    if (lineCard != &card) {
+        e.F_AUTOSYSPARA = card.line;
+        lineCard = &card;
+    }
+    if (card.percentage) {
+        const std::optional<long long> stake = PercentageStake(e, card.stakeField);
+        if (!stake)
+            return PlaceCheckedStake(e, "0",
+                                     SJIS("賭け額(%)の計算中に例外が発生しました") + "\r\n");
+        return PlaceCheckedStake(e, WholeNumberText(*stake), {});
+    }
+    if (!card.fixedStakeValid)
+        return BadStakeMessage(fileName, cardNumber);
+    return PlaceCheckedStake(e, card.stakeField, {});
+}
+
+int NextCardNumber(const EngineState& e, const PatternCard& card, float initialStake)
+{
+    const int field = static_cast<int>(ClassifyRoundResult(e, initialStake));
+    if (field < 0 || field >= static_cast<int>(card.fields.size()))
+        return IntFromText(GetField(card.line, ",", field), -1);
+    const auto i = static_cast<std::size_t>(field);
+    if (!card.fieldKnown[i]) {
+        card.fields[i] = IntFromText(GetField(card.line, ",", field), -1);
+        card.fieldKnown[i] = true;
+    }
+    return card.fields[i];
 }
 
 int NextCardNumber(float initialStake)

@@ -7,6 +7,9 @@
 
 #include <string>
 
+struct EngineState;
+struct PatternCard;
+
 // Stakes a round from card cardNumber of the pattern file (read once per run, see
 // bet_pattern_file.h) and keeps the card's whole line in F_AUTOSYSPARA. The stake field is a
 // whole number 1..10000 or a percentage of the balance ("10%": the balance rounded half to
@@ -25,3 +28,13 @@ int NextCardNumber(float initialStake);
 // The system's name in messages: the file name without its folder and without
 // "_syspattern.txt".
 std::string PatternName(const std::string& fileName);
+
+// CardPatternStake on the record given, for card cardNumber already found in the pattern
+// file fileName: the message alone, empty when the stake was placed. lineCard is the card
+// whose line F_AUTOSYSPARA holds already (nullptr when unknown): the line is copied only for
+// another card, and lineCard then names this one.
+std::string CardPatternStake(EngineState& e, const PatternCard& card, int cardNumber,
+                             const std::string& fileName, const PatternCard*& lineCard);
+// NextCardNumber on the record given, card being the card whose line F_AUTOSYSPARA holds:
+// the field is read from that card's line once and kept with the card.
+int NextCardNumber(const EngineState& e, const PatternCard& card, float initialStake);

@@ -46,7 +46,11 @@ RoundResultClass LossClass(std::optional<long long> percent)
 
 RoundResultClass ClassifyRoundResult(float initialStake)
 {
-    const EngineState& e = Engine;
+    return ClassifyRoundResult(Engine, initialStake);
+}
+
+RoundResultClass ClassifyRoundResult(const EngineState& e, float initialStake)
+{
     const std::string_view judge = e.F_WINJUDGE;
     if (judge.starts_with('P'))
         return WinClass(TruncatedPercent(e.F_REPAYMENT.Value(), initialStake));

@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -44,22 +45,31 @@ std::string StakeText(float amount)
 StakeResult PlaceCheckedStake(std::string_view stakeText, std::string earlierMessage)
 {
     EngineState& e = Engine;
+    std::string message = PlaceCheckedStake(e, stakeText, std::move(earlierMessage));
+    if (!message.empty())
+        return {{}, std::move(message)};
+    return {StakeText(e.F_SHEET1BET.Value()), {}};
+}
+
+std::string PlaceCheckedStake(EngineState& e, std::string_view stakeText,
+                              std::string earlierMessage)
+{
     if (CheckNumberText(stakeText, "", e.F_MINIMUM, e.F_MAXIMUM) != NumberValid) {
         earlierMessage +=
             FormatCp932(SJIS("ベット額がレート幅に収まっていません ベット額:%s MIN:%d MAX:%d"),
                         std::string(stakeText).c_str(), e.F_MINIMUM, e.F_MAXIMUM);
-        return {{}, std::move(earlierMessage)};
+        return earlierMessage;
     }
     const float amount = StakeValue(stakeText);
     const float balance = e.F_BALANCE.Value();
     if (balance < amount) {
         earlierMessage += FormatCp932(SJIS("残高が不足しています 残高:%s ベット額:%s"),
                                       e.F_BALANCE.Text().c_str(), std::string(stakeText).c_str());
-        return {{}, std::move(earlierMessage)};
+        return earlierMessage;
     }
     if (!earlierMessage.empty())
-        return {{}, std::move(earlierMessage)};
+        return earlierMessage;
     e.F_BALANCE.Set(balance - amount);
     e.F_SHEET1BET.Set(amount);
-    return {StakeText(amount), {}};
+    return {};
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+struct EngineState;
+
 // stakeText must be digits only within the table limits F_MINIMUM..F_MAXIMUM, else
 // "ベット額がレート幅に収まっていません ベット額:%s MIN:%d MAX:%d"; the balance must be at
 // least the stake, else "残高が不足しています 残高:%s ベット額:%s". A failure message is
@@ -15,3 +17,7 @@
 // the stake leaves F_BALANCE for F_SHEET1BET (single precision, "%.2f") and is returned as
 // "%.2f".
 StakeResult PlaceCheckedStake(std::string_view stakeText, std::string earlierMessage = {});
+// The same checks and move on the record given, without the stake's text: the message
+// alone, empty when the stake was placed (for callers that read only whether it was).
+std::string PlaceCheckedStake(EngineState& e, std::string_view stakeText,
+                              std::string earlierMessage);

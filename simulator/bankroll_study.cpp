@@ -90,6 +90,8 @@ std::string PrepareThread(const StudyPlan& plan, TrialStart& start)
     }
     // Counts that neither the chart nor the stakes read need not be kept.
     Engine.CountingOff = plan.category == "Nomal" && plan.mode != StakeMode::Count;
+    // Nothing reads a trial's banners and round texts.
+    Engine.TextOff = true;
     if (!plan.startingBalance.empty())
         Engine.F_BALANCE.SetText(plan.startingBalance);
     if (plan.useStopConditions)
@@ -135,7 +137,15 @@ bool PlayTrial(const StudyPlan& plan, const TrialStart& start, int index,
     TrialEnd end = TrialEnd::Completed;
     int reported = 0;
 
-    BuildShoe();
+    // What the rounds look up by name, found once (at first use, as the engine finds them)
+    // and kept for the trial.
+    const StrategyChart* chart = nullptr;
+    BetPatternFile* pattern = nullptr;
+    const PatternCard* card = nullptr;
+    int cardFound = 0;
+    const PatternCard* lineCard = nullptr;
+
+    BuildShoe(e);
     int round = 1;
     for (; round <= plan.rounds; ++round) {
         if ((round & 4095) == 0) {
@@ -152,22 +162,30 @@ bool PlayTrial(const StudyPlan& plan, const TrialStart& start, int index,
         }
         e.F_LASTBETS = 0;
         e.F_SHEET1BET.Set(0.0f);
-        ResetHands();
+        ResetHands(e);
         notices.clear();
-        if (NeedsReshuffle(notices)) {
-            BuildShoe();
-            ResetCounts();
+        if (NeedsReshuffle(e, notices)) {
+            BuildShoe(e);
+            ResetCounts(e);
         }
-        ResetBets();
+        ResetBets(e);
 
-        StakeResult placed;
-        if (plan.mode == StakeMode::Card)
-            placed = CardPatternStake(cardNumber, plan.patternPath);
-        else if (plan.mode == StakeMode::Count)
-            placed = CountPatternStake(e.F_AUTOBETSYSCNT, plan.patternPath);
-        else
-            placed = SpecialStake();
-        if (!placed.message.empty()) {
+        bool stakeFailed = false;
+        if (plan.mode == StakeMode::Card) {
+            if (card == nullptr || cardNumber != cardFound) {
+                if (pattern == nullptr)
+                    pattern = &BetPattern(plan.patternPath);
+                card = &pattern->Card(cardNumber);
+                cardFound = cardNumber;
+            }
+            stakeFailed =
+                !CardPatternStake(e, *card, cardNumber, plan.patternPath, lineCard).empty();
+        } else if (plan.mode == StakeMode::Count) {
+            stakeFailed = !CountPatternStake(e.F_AUTOBETSYSCNT, plan.patternPath).message.empty();
+        } else {
+            stakeFailed = !SpecialStake().message.empty();
+        }
+        if (stakeFailed) {
             end = TrialEnd::Bust;
             break;
         }
@@ -176,15 +194,15 @@ bool PlayTrial(const StudyPlan& plan, const TrialStart& start, int index,
         e.F_BETSTOTAL.Set(e.F_SHEET1BET.Value());
         const float initialStake = e.F_BETSTOTAL.Value();
 
-        if (PlayAutoRound(plan.strategyPath, roundMessage, false) != 0) {
+        if (PlayAutoRound(e, plan.strategyPath, chart, roundMessage, false) != 0) {
             end = TrialEnd::Failed;
             break;
         }
         if (e.ResultCode == 0 || e.ResultCode == 1) {
             if (plan.mode == StakeMode::Card)
-                cardNumber = NextCardNumber(initialStake);
+                cardNumber = NextCardNumber(e, *card, initialStake);
             else if (plan.mode == StakeMode::Special)
-                ApplyRoundResult(ClassifyRoundResult(initialStake));
+                ApplyRoundResult(ClassifyRoundResult(e, initialStake));
         }
 
         const double after = e.F_BALANCE.Value();
