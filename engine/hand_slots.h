@@ -24,7 +24,7 @@ public:
     // Ten empty slots.
     void Reset()
     {
-        slots_.fill(0);
+        slots_ = {};
         size_ = SlotCount;
     }
     // No slots at all.

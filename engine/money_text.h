@@ -15,8 +15,8 @@ public:
     // A computed amount; its text is "%.2f".
     void Set(float value)
     {
+        // The old text stays until the text is asked for, which writes it over.
         value_ = value;
-        text_.clear();
         textIsFormatted_ = false;
     }
 

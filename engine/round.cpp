@@ -80,9 +80,13 @@ void ResetHands()
 
 void ResetHands(EngineState& e)
 {
-    for (HandSlots* hand :
-         {&e.F_DCARDTBL, &e.F_P1CARDTBL, &e.F_P2CARDTBL, &e.F_P3CARDTBL, &e.F_P4CARDTBL})
-        hand->Reset();
+    // Each by name rather than in a loop over the five: a few stores each, where the loop
+    // calls memset for every hand.
+    e.F_DCARDTBL.Reset();
+    e.F_P1CARDTBL.Reset();
+    e.F_P2CARDTBL.Reset();
+    e.F_P3CARDTBL.Reset();
+    e.F_P4CARDTBL.Reset();
     e.F_DCARDIDX = e.F_P1CARDIDX = e.F_P2CARDIDX = e.F_P3CARDIDX = e.F_P4CARDIDX = 0;
     e.F_PTOTALNO = Total{};
     e.F_DTOTALNO = Total{};
@@ -98,9 +102,13 @@ void ResetBets(EngineState& e)
 {
     e.F_HANDTOTAL = 1;
     e.F_PLAYERSHEETNO = 1;
-    for (MoneyText* money : {&e.F_SHEET1BET, &e.F_SHEET2BET, &e.F_SHEET3BET, &e.F_SHEET4BET,
-                             &e.F_BETSTOTAL, &e.F_REPAYMENT, &e.F_REPAYMENTPLUS})
-        money->Set(0.0f);
+    e.F_SHEET1BET.Set(0.0f);
+    e.F_SHEET2BET.Set(0.0f);
+    e.F_SHEET3BET.Set(0.0f);
+    e.F_SHEET4BET.Set(0.0f);
+    e.F_BETSTOTAL.Set(0.0f);
+    e.F_REPAYMENT.Set(0.0f);
+    e.F_REPAYMENTPLUS.Set(0.0f);
     e.F_PTOTALNO = e.F_PTOTALNO2 = e.F_PTOTALNO3 = e.F_PTOTALNO4 = e.F_DTOTALNO = Total{};
     e.F_SPLITFLG = false;
     e.F_HISTORY.clear();

@@ -328,12 +328,3 @@ Card TakeNextCard()
 {
     return TakeNextCard(Engine);
 }
-
-Card TakeNextCard(EngineState& e)
-{
-    if (e.F_CARDTBLIDX >= static_cast<int>(e.F_CARDTBL.size())) {
-        BuildShoe(e);
-        ResetCounts(e);
-    }
-    return e.F_CARDTBL[static_cast<size_t>(e.F_CARDTBLIDX++)];
-}

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "engine/card.h"
+#include "engine/engine_state.h"
 
 #include <array>
 #include <string>
 #include <vector>
-
-struct EngineState;
 
 // The seven dealing modes, in the order of the rules dialog.
 enum class RandomMode {
@@ -65,4 +64,12 @@ void ResetCounts(EngineState& e);
 // The next card of the shoe, advancing its index. A shoe that has run out is replaced by a
 // new one (counts reset) so that a round never reads past its end.
 Card TakeNextCard();
-Card TakeNextCard(EngineState& e);
+// Inline: every card of a round comes through here.
+inline Card TakeNextCard(EngineState& e)
+{
+    if (e.F_CARDTBLIDX >= static_cast<int>(e.F_CARDTBL.size())) [[unlikely]] {
+        BuildShoe(e);
+        ResetCounts(e);
+    }
+    return e.F_CARDTBL[static_cast<size_t>(e.F_CARDTBLIDX++)];
+}
