@@ -28,6 +28,12 @@ struct PatternCard
     // the first time the next card is asked for by it.
     mutable std::array<int, 9> fields{};
     mutable std::array<bool, 9> fieldKnown{};
+    // The stake field's limit check (stake_checks.h) for the limits it was made for.
+    mutable bool limitsChecked = false;
+    mutable int checkedMinimum = 0;
+    mutable int checkedMaximum = 0;
+    mutable bool withinLimits = false;
+    mutable float stakeAmount = 0.0f;
 };
 
 // A condition Jyoken<i> of a count pattern: the count value, the comparison code (0 =, 1 >,

@@ -96,11 +96,21 @@ std::string CardPatternStake(EngineState& e, const PatternCard& card, int cardNu
         if (!stake)
             return PlaceCheckedStake(e, "0",
                                      SJIS("賭け額(%)の計算中に例外が発生しました") + "\r\n");
-        return PlaceCheckedStake(e, WholeNumberText(*stake), {});
+        return PlaceCheckedStake(e, WholeNumberText(*stake), std::string());
     }
     if (!card.fixedStakeValid)
         return BadStakeMessage(fileName, cardNumber);
-    return PlaceCheckedStake(e, card.stakeField, {});
+    if (!card.limitsChecked || card.checkedMinimum != e.F_MINIMUM ||
+        card.checkedMaximum != e.F_MAXIMUM) {
+        const StakeLimitCheck check = CheckStakeLimits(e, card.stakeField);
+        card.limitsChecked = true;
+        card.checkedMinimum = e.F_MINIMUM;
+        card.checkedMaximum = e.F_MAXIMUM;
+        card.withinLimits = check.withinLimits;
+        card.stakeAmount = check.amount;
+    }
+    return PlaceCheckedStake(e, card.stakeField,
+                             StakeLimitCheck{card.withinLimits, card.stakeAmount});
 }
 
 int NextCardNumber(const EngineState& e, const PatternCard& card, float initialStake)

@@ -40,6 +40,18 @@ std::string StakeText(float amount)
     return FormatMoney(amount);
 }
 
+std::string LimitMessage(const EngineState& e, std::string_view stakeText)
+{
+    return FormatCp932(SJIS("ベット額がレート幅に収まっていません ベット額:%s MIN:%d MAX:%d"),
+                       std::string(stakeText).c_str(), e.F_MINIMUM, e.F_MAXIMUM);
+}
+
+std::string ShortBalanceMessage(const EngineState& e, std::string_view stakeText)
+{
+    return FormatCp932(SJIS("残高が不足しています 残高:%s ベット額:%s"), e.F_BALANCE.Text().c_str(),
+                       std::string(stakeText).c_str());
+}
+
 } // namespace
 
 StakeResult PlaceCheckedStake(std::string_view stakeText, std::string earlierMessage)
@@ -54,22 +66,35 @@ StakeResult PlaceCheckedStake(std::string_view stakeText, std::string earlierMes
 std::string PlaceCheckedStake(EngineState& e, std::string_view stakeText,
                               std::string earlierMessage)
 {
-    if (CheckNumberText(stakeText, "", e.F_MINIMUM, e.F_MAXIMUM) != NumberValid) {
-        earlierMessage +=
-            FormatCp932(SJIS("ベット額がレート幅に収まっていません ベット額:%s MIN:%d MAX:%d"),
-                        std::string(stakeText).c_str(), e.F_MINIMUM, e.F_MAXIMUM);
-        return earlierMessage;
-    }
-    const float amount = StakeValue(stakeText);
+    const StakeLimitCheck check = CheckStakeLimits(e, stakeText);
+    if (!check.withinLimits)
+        return earlierMessage + LimitMessage(e, stakeText);
     const float balance = e.F_BALANCE.Value();
-    if (balance < amount) {
-        earlierMessage += FormatCp932(SJIS("残高が不足しています 残高:%s ベット額:%s"),
-                                      e.F_BALANCE.Text().c_str(), std::string(stakeText).c_str());
-        return earlierMessage;
-    }
+    if (balance < check.amount)
+        return earlierMessage + ShortBalanceMessage(e, stakeText);
     if (!earlierMessage.empty())
         return earlierMessage;
-    e.F_BALANCE.Set(balance - amount);
-    e.F_SHEET1BET.Set(amount);
+    e.F_BALANCE.Set(balance - check.amount);
+    e.F_SHEET1BET.Set(check.amount);
+    return {};
+}
+
+StakeLimitCheck CheckStakeLimits(const EngineState& e, std::string_view stakeText)
+{
+    if (CheckNumberText(stakeText, "", e.F_MINIMUM, e.F_MAXIMUM) != NumberValid)
+        return {};
+    return {true, StakeValue(stakeText)};
+}
+
+std::string PlaceCheckedStake(EngineState& e, std::string_view stakeText,
+                              const StakeLimitCheck& check)
+{
+    if (!check.withinLimits)
+        return LimitMessage(e, stakeText);
+    const float balance = e.F_BALANCE.Value();
+    if (balance < check.amount)
+        return ShortBalanceMessage(e, stakeText);
+    e.F_BALANCE.Set(balance - check.amount);
+    e.F_SHEET1BET.Set(check.amount);
     return {};
 }

@@ -21,3 +21,16 @@ StakeResult PlaceCheckedStake(std::string_view stakeText, std::string earlierMes
 // alone, empty when the stake was placed (for callers that read only whether it was).
 std::string PlaceCheckedStake(EngineState& e, std::string_view stakeText,
                               std::string earlierMessage);
+
+// The part of those checks that depends on the stake text and the table limits alone: whether
+// the text is digits within F_MINIMUM..F_MAXIMUM, and then the stake's amount.
+struct StakeLimitCheck
+{
+    bool withinLimits = false;
+    float amount = 0.0f;
+};
+StakeLimitCheck CheckStakeLimits(const EngineState& e, std::string_view stakeText);
+// PlaceCheckedStake(e, stakeText, {}) with that part worked out already, for the same text
+// and limits (a card staked round after round).
+std::string PlaceCheckedStake(EngineState& e, std::string_view stakeText,
+                              const StakeLimitCheck& check);
