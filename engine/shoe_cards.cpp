@@ -45,22 +45,24 @@ void ShoeCards::Settle(std::size_t count, bool shuffle) const
                                   : 0;
         if (!laidOut) {
             if (taken < kFewTaken) {
-                // The k-th card left in base order: each taken position at or before it
-                // moves it one further. The taken positions are sorted, so once one lies
-                // past it every later one does too, and all of them can be tested without
-                // a branch that depends on the draw.
-                std::size_t position = k;
+                // The k-th card left in base order. Each taken position is kept as the
+                // number of untaken positions before it (its gap), which grows along the
+                // sorted list: a taken position lies before the k-th untaken one exactly
+                // when its gap is at most k. So the card is k plus the count of such gaps,
+                // found by independent comparisons, without a chain or a branch on the draw.
+                std::size_t passed = 0;
                 for (std::size_t t = 0; t < taken; ++t)
-                    position += taken_[t] <= position ? 1 : 0;
-                // Inserted in order at the number of positions it passed: the slots behind
-                // move up by one, each chosen by a mask rather than a branch on the draw.
-                const std::size_t at = position - k;
+                    passed += gaps_[t] <= k ? 1 : 0;
+                const std::size_t position = k + passed;
+                // Inserted at that index with the gap k; the positions behind move up one
+                // index and have one untaken position fewer before them. Each slot is chosen
+                // by a mask rather than a branch on the draw.
                 for (std::size_t u = taken; u > 0; --u) {
-                    const auto keep = static_cast<std::uint16_t>(u > at ? 0 : 0xFFFF);
-                    taken_[u] =
-                        static_cast<std::uint16_t>((taken_[u] & keep) | (taken_[u - 1] & ~keep));
+                    const auto keep = static_cast<std::uint16_t>(u > passed ? 0 : 0xFFFF);
+                    const auto moved = static_cast<std::uint16_t>(gaps_[u - 1] - 1);
+                    gaps_[u] = static_cast<std::uint16_t>((gaps_[u] & keep) | (moved & ~keep));
                 }
-                taken_[at] = static_cast<std::uint16_t>(position);
+                gaps_[passed] = static_cast<std::uint16_t>(k);
                 ++taken;
                 cards[i] = base[position];
                 continue;
@@ -69,7 +71,7 @@ void ShoeCards::Settle(std::size_t count, bool shuffle) const
             std::size_t out = i;
             std::size_t t = 0;
             for (std::size_t position = 0; position < n; ++position) {
-                if (t < taken && taken_[t] == position)
+                if (t < taken && gaps_[t] + t == position)
                     ++t;
                 else
                     cards[out++] = base[position];

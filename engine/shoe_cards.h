@@ -72,15 +72,16 @@ private:
     // cards_ holds every position; those from settled_ on are filled as they settle. The cards
     // not yet settled always stand in their base order (a shift keeps the order of the cards
     // it passes over), so settling position i takes the k-th of them. While few have settled
-    // (a shoe shuffled every round deals a handful), they are found in the base order by
-    // skipping the sorted base positions in taken_; after that the rest is laid out in cards_
-    // once and the shifts are made there.
+    // (a shoe shuffled every round deals a handful), they are found in the base order past
+    // the base positions already taken, kept sorted in gaps_ as the number of untaken
+    // positions before each (the j-th taken position is gaps_[j] + j); after that the rest is
+    // laid out in cards_ once and the shifts are made there.
     mutable std::vector<Card> cards_;
     mutable std::size_t settled_ = 0;
     std::vector<Card> base_;
     const Card* lasting_ = nullptr;
     static constexpr std::size_t kFewTaken = 24;
-    mutable std::array<std::uint16_t, kFewTaken> taken_{};
+    mutable std::array<std::uint16_t, kFewTaken> gaps_{};
     mutable std::size_t takenCount_ = 0;
     mutable bool laidOut_ = true;
 };
