@@ -26,7 +26,47 @@ void ShoeCards::AssignLastingOrder(const Card* cards, std::size_t count)
     laidOut_ = false;
 }
 
+std::size_t ShoeCards::TakeFew(std::size_t k, std::size_t taken) const
+{
+    // The k-th card left in base order. Each taken position is kept as the number of untaken
+    // positions before it (its gap), which grows along the sorted list: a taken position lies
+    // before the k-th untaken one exactly when its gap is at most k. So the card is k plus the
+    // count of such gaps, found by independent comparisons, without a chain or a branch on
+    // the draw.
+    std::size_t passed = 0;
+    for (std::size_t t = 0; t < taken; ++t)
+        passed += gaps_[t] <= k ? 1 : 0;
+    // Inserted at that index with the gap k; the positions behind move up one index and have
+    // one untaken position fewer before them. Each slot is chosen by a mask rather than a
+    // branch on the draw.
+    for (std::size_t u = taken; u > 0; --u) {
+        const auto keep = static_cast<std::uint16_t>(u > passed ? 0 : 0xFFFF);
+        const auto moved = static_cast<std::uint16_t>(gaps_[u - 1] - 1);
+        gaps_[u] = static_cast<std::uint16_t>((gaps_[u] & keep) | (moved & ~keep));
+    }
+    gaps_[passed] = static_cast<std::uint16_t>(k);
+    return k + passed;
+}
+
 void ShoeCards::Settle(std::size_t count, bool shuffle) const
+{
+    const std::size_t i = settled_;
+    const std::size_t n = cards_.size();
+    // The common step, the next card of a shoe that few cards have left, on a path of its own
+    // that needs little of the general loop's setting up.
+    if (shuffle && count == i + 1 && count < n && !laidOut_ && takenCount_ < kFewTaken) {
+        const auto k = static_cast<std::size_t>(RandomInt(static_cast<int>(n - 1 - i)));
+        const std::size_t taken = takenCount_;
+        const Card card = Base()[TakeFew(k, taken)];
+        takenCount_ = taken + 1;
+        settled_ = count;
+        cards_[i] = card;
+        return;
+    }
+    SettleRange(count, shuffle);
+}
+
+void ShoeCards::SettleRange(std::size_t count, bool shuffle) const
 {
     const std::size_t n = cards_.size();
     if (count > n)
@@ -45,26 +85,8 @@ void ShoeCards::Settle(std::size_t count, bool shuffle) const
                                   : 0;
         if (!laidOut) {
             if (taken < kFewTaken) {
-                // The k-th card left in base order. Each taken position is kept as the
-                // number of untaken positions before it (its gap), which grows along the
-                // sorted list: a taken position lies before the k-th untaken one exactly
-                // when its gap is at most k. So the card is k plus the count of such gaps,
-                // found by independent comparisons, without a chain or a branch on the draw.
-                std::size_t passed = 0;
-                for (std::size_t t = 0; t < taken; ++t)
-                    passed += gaps_[t] <= k ? 1 : 0;
-                const std::size_t position = k + passed;
-                // Inserted at that index with the gap k; the positions behind move up one
-                // index and have one untaken position fewer before them. Each slot is chosen
-                // by a mask rather than a branch on the draw.
-                for (std::size_t u = taken; u > 0; --u) {
-                    const auto keep = static_cast<std::uint16_t>(u > passed ? 0 : 0xFFFF);
-                    const auto moved = static_cast<std::uint16_t>(gaps_[u - 1] - 1);
-                    gaps_[u] = static_cast<std::uint16_t>((gaps_[u] & keep) | (moved & ~keep));
-                }
-                gaps_[passed] = static_cast<std::uint16_t>(k);
+                cards[i] = base[TakeFew(k, taken)];
                 ++taken;
-                cards[i] = base[position];
                 continue;
             }
             // Many settled: the cards left are laid out behind them, in base order.

@@ -65,6 +65,10 @@ private:
     // Settles the positions up to count, drawing from the generator, or, with shuffle false,
     // taking the cards left in their order.
     void Settle(std::size_t count, bool shuffle) const;
+    void SettleRange(std::size_t count, bool shuffle) const;
+    // The base position of the k-th card not yet taken while fewer than kFewTaken are, which
+    // it then counts as taken in gaps_ (taken: how many are now).
+    std::size_t TakeFew(std::size_t k, std::size_t taken) const;
 
     // The base order: the lasting one when set, else the kept copy.
     const Card* Base() const { return lasting_ != nullptr ? lasting_ : base_.data(); }
