@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,9 +48,24 @@ constexpr int ValueOf(int rank)
     return rank >= 10 ? 10 : rank;
 }
 
+namespace card_detail {
+
+// ValueOf(Rank()) for every code of a byte, worked out at compile time: a round asks for the
+// value of every card it deals, often several times, and a table read is cheaper than the
+// division the rank takes.
+inline constexpr std::array<std::int8_t, 256> Values = [] {
+    std::array<std::int8_t, 256> values{};
+    for (int code = 0; code < 256; ++code)
+        values[static_cast<std::size_t>(code)] = static_cast<std::int8_t>(
+            ValueOf(Card::FromCode(static_cast<std::uint8_t>(code)).Rank()));
+    return values;
+}();
+
+} // namespace card_detail
+
 constexpr int CardValue(Card card)
 {
-    return ValueOf(card.Rank());
+    return card_detail::Values[card.Code()];
 }
 
 // The card's text: suit letter D, S, C or H and the rank, "D1" … "H13".
