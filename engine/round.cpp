@@ -205,12 +205,13 @@ bool DrawCard(int who)
     return DrawCard(Engine, who);
 }
 
-bool DrawCard(EngineState& e, int who)
+namespace {
+
+// DrawCard's step on the hand it draws to: the dealer's, whose draws in the dealer's play
+// need no look-up of a sheet, or a player sheet's.
+template <bool ToDealer>
+bool DrawTo(EngineState& e, HandSlots& hand, int& index, Total& total)
 {
-    const bool dealer = who == Dealer;
-    HandSlots& hand = dealer ? e.F_DCARDTBL : e.SheetCards(who);
-    int& index = dealer ? e.F_DCARDIDX : e.SheetIndex(who);
-    Total& total = dealer ? e.F_DTOTALNO : e.SheetTotal(who);
     // Nine cards fill a hand; its tenth slot is kept for the marker.
     if (index >= HandSlots::SlotCount - 1)
         return true;
@@ -224,7 +225,7 @@ bool DrawCard(EngineState& e, int who)
     if (total.IsSoft() || total.low < 21)
         return false;
     if (total.low > 21) {
-        if (dealer) {
+        if constexpr (ToDealer) {
             ++e.F_D_BURST_CNT;
         } else {
             hand.SetMarker(index, HandMarker::Burst);
@@ -232,6 +233,15 @@ bool DrawCard(EngineState& e, int who)
         }
     }
     return true;
+}
+
+} // namespace
+
+bool DrawCard(EngineState& e, int who)
+{
+    if (who == Dealer)
+        return DrawTo<true>(e, e.F_DCARDTBL, e.F_DCARDIDX, e.F_DTOTALNO);
+    return DrawTo<false>(e, e.SheetCards(who), e.SheetIndex(who), e.SheetTotal(who));
 }
 
 bool EndHand(bool surrender)
@@ -396,7 +406,7 @@ void DealerPlay(EngineState& e)
         }
         if (!anyHandStanding || e.F_DCARDIDX >= HandSlots::SlotCount - 1)
             return;
-        DrawCard(e, Dealer);
+        DrawTo<true>(e, e.F_DCARDTBL, e.F_DCARDIDX, e.F_DTOTALNO);
     }
 }
 

@@ -88,34 +88,31 @@ bool IsRandomModeLabel(const std::string& label)
 
 RandomMode RandomModeFromLabel(const std::string& label)
 {
-    for (int i = 0; i < RandomModeCount; ++i) {
-        const auto mode = static_cast<RandomMode>(i);
-        if (label == RandomModeLabel(mode))
-            return mode;
-    }
+    // The labels found once: a shoe renewed every round asks for its mode every round.
+    static const std::array<const std::string*, RandomModeCount> labels = [] {
+        std::array<const std::string*, RandomModeCount> found{};
+        for (int i = 0; i < RandomModeCount; ++i)
+            found[static_cast<std::size_t>(i)] = &RandomModeLabel(static_cast<RandomMode>(i));
+        return found;
+    }();
+    for (int i = 0; i < RandomModeCount; ++i)
+        if (label == *labels[static_cast<std::size_t>(i)])
+            return static_cast<RandomMode>(i);
     return RandomMode::Fair;
 }
 
 const std::array<Card, 416>& BaseOrder(ShoeTable table)
 {
-    static const std::array<Card, 416> normal = Build({});
-    static const std::array<Card, 416> heaven = Build(HeavenChanges);
-    static const std::array<Card, 416> hell = Build(HellChanges);
-    static const std::array<Card, 416> superHeaven = Build(SuperHeavenChanges);
-    static const std::array<Card, 416> superHell = Build(SuperHellChanges);
-    switch (table) {
-    case ShoeTable::Heaven:
-        return heaven;
-    case ShoeTable::Hell:
-        return hell;
-    case ShoeTable::SuperHeaven:
-        return superHeaven;
-    case ShoeTable::SuperHell:
-        return superHell;
-    case ShoeTable::Normal:
-        break;
-    }
-    return normal;
+    // Indexed by the table, built together on first use.
+    static const std::array<std::array<Card, 416>, 5> orders = {
+        Build({}),
+        Build(HeavenChanges),
+        Build(HellChanges),
+        Build(SuperHeavenChanges),
+        Build(SuperHellChanges),
+    };
+    const auto index = static_cast<std::size_t>(table);
+    return index < orders.size() ? orders[index] : orders[0];
 }
 
 ShoeTable ChooseShoeTable(RandomMode mode, int r, float payout)
