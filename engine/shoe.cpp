@@ -301,19 +301,15 @@ void CountCard(Card card)
     CountCard(Engine, card);
 }
 
-void CountCard(EngineState& e, Card card)
+void CountSeenCard(EngineState& e, Card card)
 {
-    if (e.CountingOff)
-        return;
     const CountTables& tables = Tables();
     AddCardTags(e, tables, card);
     SetAceAdjustedCount(e, tables);
 }
 
-void CountCards(EngineState& e, Card first, Card second, Card third)
+void CountSeenCards(EngineState& e, Card first, Card second, Card third)
 {
-    if (e.CountingOff)
-        return;
     const CountTables& tables = Tables();
     AddCardTags(e, tables, first);
     AddCardTags(e, tables, second);

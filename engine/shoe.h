@@ -53,10 +53,22 @@ int ReshuffleThreshold(int decks);
 // Applies one seen card to the count fields. The engine's own steps pass the record they
 // already hold (the same operation without another look-up of this thread's record).
 void CountCard(Card card);
-void CountCard(EngineState& e, Card card);
+// The counting itself, for a record that counts.
+void CountSeenCard(EngineState& e, Card card);
+void CountSeenCards(EngineState& e, Card first, Card second, Card third);
+// Inline, like the next: a round that counts nothing (CountingOff) makes no call per card.
+inline void CountCard(EngineState& e, Card card)
+{
+    if (!e.CountingOff)
+        CountSeenCard(e, card);
+}
 // Three cards seen one after the other, counted in that order: the same counts as three
 // CountCard calls.
-void CountCards(EngineState& e, Card first, Card second, Card third);
+inline void CountCards(EngineState& e, Card first, Card second, Card third)
+{
+    if (!e.CountingOff)
+        CountSeenCards(e, first, second, third);
+}
 // Sets the six count fields to 0 (a new shoe).
 void ResetCounts();
 void ResetCounts(EngineState& e);
