@@ -183,7 +183,7 @@ bool PlayTrial(const StudyPlan& plan, const TrialStart& start, int index,
         } else if (plan.mode == StakeMode::Count) {
             stakeFailed = !CountPatternStake(e.F_AUTOBETSYSCNT, plan.patternPath).message.empty();
         } else {
-            stakeFailed = !SpecialStake().message.empty();
+            stakeFailed = !SpecialStake(e).empty();
         }
         if (stakeFailed) {
             end = TrialEnd::Bust;
