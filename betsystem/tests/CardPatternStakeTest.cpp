@@ -2,6 +2,7 @@
 
 #include "BetSystemFixture.h"
 
+#include "betsystem/bet_pattern_file.h"
 #include "betsystem/card_pattern_stake.h"
 #include "common/eucsjis.h"
 #include "engine/engine_state.h"
@@ -97,4 +98,49 @@ TEST_F(BetSystemTest, PatternNameIsTheFileNameWithoutFolderAndSuffix)
     EXPECT_EQ(PatternName("/opt/corvella/betpattern/Martin_syspattern.txt"), "Martin");
     EXPECT_EQ(PatternName("Martin_syspattern.txt"), "Martin");
     EXPECT_EQ(PatternName("/x/other.txt"), "other.txt");
+}
+
+// A bankroll study's trial stakes a card it found once, with the card's limit check kept:
+// the same message, money, card line and next card as the stake by card number, also when
+// the limits or the balance change between two rounds on the same card.
+TEST_F(BetSystemTest, AFoundCardStakesAsTheCardNumberDoes)
+{
+    const std::string file =
+        WritePattern("Kept", {"[BETPATTERN]", "CardNo1=25,2,3,4,5,6,7,8",
+                              "CardNo2=10%,1,1,1,1,1,1,1", "CardNo3=x%,1,1,1,1,1,1,1",
+                              "CardNo4=0,1,1,1,1,1,1,1", "CardNo5=600,1,1,1,1,1,1,1"});
+    const struct
+    {
+        int card;
+        float balance;
+        int maximum;
+    } cases[] = {
+        {1, 1000.0f, 500}, {1, 1000.0f, 20},   {1, 1000.0f, 500}, {1, 10.0f, 500},
+        {2, 1000.0f, 500}, {2, 3000.0f, 200},  {3, 1000.0f, 500}, {4, 1000.0f, 500},
+        {5, 1000.0f, 500}, {5, 1000.0f, 1000},
+    };
+    const PatternCard* lineCard = nullptr;
+    for (const auto& c : cases) {
+        Engine.F_BALANCE.Set(c.balance);
+        Engine.F_MAXIMUM = c.maximum;
+        Engine.F_SHEET1BET.Set(0.0f);
+        const StakeResult byNumber = CardPatternStake(c.card, file);
+        const EngineState expected = Engine;
+
+        Engine.F_BALANCE.Set(c.balance);
+        Engine.F_SHEET1BET.Set(0.0f);
+        Engine.F_AUTOSYSPARA = "another card's line";
+        lineCard = nullptr;
+        const PatternCard& card = BetPattern(file).Card(c.card);
+        EXPECT_EQ(CardPatternStake(Engine, card, c.card, file, lineCard), byNumber.message)
+            << c.card << " " << c.balance << " " << c.maximum;
+        EXPECT_EQ(Engine.F_BALANCE.Text(), expected.F_BALANCE.Text()) << c.card;
+        EXPECT_EQ(Engine.F_SHEET1BET.Text(), expected.F_SHEET1BET.Text()) << c.card;
+        EXPECT_EQ(Engine.F_AUTOSYSPARA, expected.F_AUTOSYSPARA) << c.card;
+        EXPECT_EQ(lineCard, &card);
+
+        Engine.F_WINJUDGE = "D,20";
+        Engine.F_BETSTOTAL.Set(50.0f);
+        EXPECT_EQ(NextCardNumber(Engine, card, 25.0f), NextCardNumber(25.0f)) << c.card;
+    }
 }
