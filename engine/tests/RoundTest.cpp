@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "engine/round.h"
 #include "engine/shoe.h"
 
 #include "common/eucsjis.h"
@@ -50,6 +51,25 @@ TEST_F(EngineTest, BlackjackSettlements)
         EXPECT_FLOAT_EQ(Engine.F_BALANCE.Value(), before - c.stake + c.balanceGain);
         RoundOutcome();
         EXPECT_EQ(Engine.F_TELOP, c.banner);
+    }
+}
+
+// Without the round's texts a blackjack win keeps its amount as a number where its short
+// text would read back as that number, and the text otherwise: the same value either way.
+TEST_F(EngineTest, ABlackjackWinWithoutTextsKeepsTheSameAmount)
+{
+    for (const float stake : {1.0f, 5.0f, 10.0f, 333.0f, 10000.0f, 2.5f, 0.3f, 3000000.0f}) {
+        float net[2] = {};
+        for (const bool textOff : {false, true}) {
+            ResetEngineState();
+            Engine.F_BALANCE.Set(1e7f);
+            Engine.TextOff = textOff;
+            Engine.F_BETSTOTAL.Set(stake);
+            Engine.F_WINJUDGE = "P,BJ";
+            EXPECT_STREQ(SettleBlackjack(Engine), "YOU WIN!!");
+            net[textOff ? 1 : 0] = Engine.F_REPAYMENTPLUS.Value();
+        }
+        EXPECT_EQ(net[1], net[0]) << stake;
     }
 }
 
