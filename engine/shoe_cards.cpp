@@ -6,11 +6,41 @@
 #include <cstring>
 #include <utility>
 
+ShoeCards& ShoeCards::operator=(const ShoeCards& other)
+{
+    if (this == &other)
+        return *this;
+    size_ = other.size_;
+    settled_ = other.settled_;
+    takenCount_ = other.takenCount_;
+    lasting_ = other.lasting_;
+    laidOut_ = other.laidOut_;
+    gaps_ = other.gaps_;
+    base_ = other.base_;
+    more_ = other.more_;
+    own_ = other.own_;
+    cards_ = more_.empty() ? own_.data() : more_.data();
+    return *this;
+}
+
+void ShoeCards::Grow(Card card)
+{
+    if (more_.empty())
+        more_.assign(cards_, cards_ + size_);
+    more_.push_back(card);
+    cards_ = more_.data();
+    size_ = more_.size();
+    settled_ = size_;
+}
+
 void ShoeCards::AssignUnshuffled(const Card* cards, std::size_t count)
 {
+    count = std::min(count, kCapacity);
     base_.assign(cards, cards + count);
     lasting_ = nullptr;
-    cards_.resize(count);
+    more_.clear();
+    cards_ = own_.data();
+    size_ = count;
     settled_ = 0;
     takenCount_ = 0;
     laidOut_ = false;
@@ -20,7 +50,9 @@ void ShoeCards::AssignLastingOrder(const Card* cards, std::size_t count)
 {
     base_.clear();
     lasting_ = cards;
-    cards_.resize(count);
+    more_.clear();
+    cards_ = own_.data();
+    size_ = std::min(count, kCapacity);
     settled_ = 0;
     takenCount_ = 0;
     laidOut_ = false;
@@ -51,7 +83,7 @@ std::size_t ShoeCards::TakeFew(std::size_t k, std::size_t taken) const
 void ShoeCards::Settle(std::size_t count, bool shuffle) const
 {
     const std::size_t i = settled_;
-    const std::size_t n = cards_.size();
+    const std::size_t n = size_;
     // The common step, the next card of a shoe that few cards have left, on a path of its own
     // that needs little of the general loop's setting up.
     if (shuffle && count == i + 1 && count < n && !laidOut_ && takenCount_ < kFewTaken) {
@@ -68,11 +100,11 @@ void ShoeCards::Settle(std::size_t count, bool shuffle) const
 
 void ShoeCards::SettleRange(std::size_t count, bool shuffle) const
 {
-    const std::size_t n = cards_.size();
+    const std::size_t n = size_;
     if (count > n)
         count = n;
     const Card* base = Base();
-    Card* cards = cards_.data();
+    Card* cards = cards_;
     std::size_t i = settled_;
     // Kept in locals while cards are written: a card is a byte, whose stores could
     // otherwise alias every member and force it to be read again.

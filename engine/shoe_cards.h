@@ -2,6 +2,7 @@
 
 #include "engine/card.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,18 +19,28 @@
 class ShoeCards
 {
 public:
-    // A new shoe in this order, to be shuffled as it is read.
+    // The most cards a shoe holds in itself: eight decks. Cards stacked past them are kept
+    // apart.
+    static constexpr std::size_t kCapacity = 8 * 52;
+
+    ShoeCards() = default;
+    ShoeCards(const ShoeCards& other) { *this = other; }
+    ShoeCards& operator=(const ShoeCards& other);
+
+    // A new shoe in this order, to be shuffled as it is read (at most kCapacity cards).
     void AssignUnshuffled(const Card* cards, std::size_t count);
     // The same from an order that outlives the shoe and every copy of it (a built-in base
     // order): the shoe reads it in place instead of keeping a copy, which a shoe renewed
     // every round would otherwise make every round.
     void AssignLastingOrder(const Card* cards, std::size_t count);
 
-    std::size_t size() const { return cards_.size(); }
-    bool empty() const { return cards_.empty(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
     void clear()
     {
-        cards_.clear();
+        size_ = 0;
+        cards_ = own_.data();
+        more_.clear();
         base_.clear();
         lasting_ = nullptr;
         settled_ = 0;
@@ -39,9 +50,13 @@ public:
     // Appends a card that is taken as it stands (a stacked shoe).
     void push_back(Card card)
     {
-        Settle(cards_.size(), false);
-        cards_.push_back(card);
-        settled_ = cards_.size();
+        Settle(size_, false);
+        if (size_ >= kCapacity) [[unlikely]] {
+            Grow(card);
+            return;
+        }
+        cards_[size_++] = card;
+        settled_ = size_;
     }
 
     Card operator[](std::size_t i) const
@@ -51,15 +66,18 @@ public:
         return cards_[i];
     }
     // Every card, the whole shoe settled.
-    const std::vector<Card>& All() const
+    std::vector<Card> All() const { return std::vector<Card>(begin(), end()); }
+    const Card* begin() const
     {
-        Settle(cards_.size(), true);
+        Settle(size_, true);
         return cards_;
     }
-    std::vector<Card>::const_iterator begin() const { return All().begin(); }
-    std::vector<Card>::const_iterator end() const { return All().end(); }
+    const Card* end() const { return begin() + size_; }
 
-    bool operator==(const std::vector<Card>& other) const { return All() == other; }
+    bool operator==(const std::vector<Card>& other) const
+    {
+        return std::equal(begin(), end(), other.begin(), other.end());
+    }
 
 private:
     // Settles the positions up to count, drawing from the generator, or, with shuffle false,
@@ -70,22 +88,29 @@ private:
     // it then counts as taken in gaps_ (taken: how many are now).
     std::size_t TakeFew(std::size_t k, std::size_t taken) const;
 
+    // Appends a card to a shoe of kCapacity cards or more, every card settled.
+    void Grow(Card card);
+
     // The base order: the lasting one when set, else the kept copy.
     const Card* Base() const { return lasting_ != nullptr ? lasting_ : base_.data(); }
 
-    // cards_ holds every position; those from settled_ on are filled as they settle. The cards
-    // not yet settled always stand in their base order (a shift keeps the order of the cards
-    // it passes over), so settling position i takes the k-th of them. While few have settled
-    // (a shoe shuffled every round deals a handful), they are found in the base order past
-    // the base positions already taken, kept sorted in gaps_ as the number of untaken
-    // positions before each (the j-th taken position is gaps_[j] + j); after that the rest is
-    // laid out in cards_ once and the shifts are made there.
-    mutable std::vector<Card> cards_;
+    // cards_ holds every position up to size_: own_, in the shoe itself, unless cards were
+    // stacked past kCapacity, then more_. Those from settled_ on are filled as they settle. The
+    // cards not yet settled always stand in their base order (a shift keeps the order of the cards
+    // it passes over), so settling position i takes the k-th of them. While few have settled (a
+    // shoe shuffled every round deals a handful), they are found in the base order past the base
+    // positions already taken, kept sorted in gaps_ as the number of untaken positions before each
+    // (the j-th taken position is gaps_[j] + j); after that the rest is laid out in cards_ once and
+    // the shifts are made there.
+    Card* cards_ = own_.data();
+    std::size_t size_ = 0;
     mutable std::size_t settled_ = 0;
-    std::vector<Card> base_;
+    mutable std::size_t takenCount_ = 0;
     const Card* lasting_ = nullptr;
+    mutable bool laidOut_ = true;
     static constexpr std::size_t kFewTaken = 24;
     mutable std::array<std::uint16_t, kFewTaken> gaps_{};
-    mutable std::size_t takenCount_ = 0;
-    mutable bool laidOut_ = true;
+    std::vector<Card> base_;
+    std::vector<Card> more_;
+    mutable std::array<Card, kCapacity> own_{};
 };
