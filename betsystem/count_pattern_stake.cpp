@@ -11,14 +11,14 @@
 namespace {
 
 // The count a count pattern compares, by its CountType.
-float CountOfType(std::string_view countType)
+float CountOfType(const EngineState& e, std::string_view countType)
 {
     if (countType == "HILO")
-        return Engine.F_COUNT_HILO;
+        return e.F_COUNT_HILO;
     if (countType == "KO")
-        return Engine.F_COUNT_KO;
+        return e.F_COUNT_KO;
     if (countType == "HIOPT")
-        return static_cast<float>(Engine.F_COUNT_HIOPTACEAFTER);
+        return static_cast<float>(e.F_COUNT_HIOPTACEAFTER);
     return 0.0f;
 }
 
@@ -43,16 +43,15 @@ bool Meets(float count, const CountCondition& condition)
     }
 }
 
-} // namespace
-
-StakeResult CountPatternStake(std::string_view countType, const std::string& fileName)
+// The stake before its checks, written as digits into digits (24 bytes): its length.
+std::size_t CountStakeDigits(const EngineState& e, BetPatternFile& pattern,
+                             std::string_view countType, char* digits)
 {
-    BetPatternFile& pattern = BetPattern(fileName);
     const std::string& defBet = pattern.Value("COUNTPATTERN", "DefBet");
-    float base = static_cast<float>(defBet == "MIN" ? Engine.F_MINIMUM : IntFromText(defBet, 0));
+    float base = static_cast<float>(defBet == "MIN" ? e.F_MINIMUM : IntFromText(defBet, 0));
 
-    if (Engine.F_USE_COUNT > 0) {
-        const float count = CountOfType(countType);
+    if (e.F_USE_COUNT > 0) {
+        const float count = CountOfType(e, countType);
         for (const CountCondition& condition : pattern.CountConditions())
             if (Meets(count, condition)) {
                 base = static_cast<float>(base * condition.factor);
@@ -60,8 +59,22 @@ StakeResult CountPatternStake(std::string_view countType, const std::string& fil
             }
     }
 
+    const auto result = std::to_chars(digits, digits + 24, RoundHalfAway(base));
+    return static_cast<std::size_t>(result.ptr - digits);
+}
+
+} // namespace
+
+StakeResult CountPatternStake(std::string_view countType, const std::string& fileName)
+{
     char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, RoundHalfAway(base));
-    return PlaceCheckedStake(
-        std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+    const std::size_t length = CountStakeDigits(Engine, BetPattern(fileName), countType, digits);
+    return PlaceCheckedStake(std::string_view(digits, length));
+}
+
+std::string CountPatternStake(EngineState& e, BetPatternFile& pattern, std::string_view countType)
+{
+    char digits[24];
+    const std::size_t length = CountStakeDigits(e, pattern, countType, digits);
+    return PlaceCheckedStake(e, std::string_view(digits, length), std::string());
 }

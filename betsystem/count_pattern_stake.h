@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+class BetPatternFile;
+struct EngineState;
+
 // Stakes a round from [COUNTPATTERN] of the pattern file (read once per run, see
 // bet_pattern_file.h). Base: F_MINIMUM when DefBet is "MIN", else DefBet as a whole number
 // (0 when none). Once a card has been counted (F_USE_COUNT > 0) the count of countType
@@ -16,3 +19,6 @@
 // multiplies the base (single precision). The stake is that rounded half away from zero,
 // then the checks of every stake (stake_checks.h).
 StakeResult CountPatternStake(std::string_view countType, const std::string& fileName);
+// CountPatternStake on the record given, with the pattern file found already: the message
+// alone, empty when the stake was placed, and no stake text made.
+std::string CountPatternStake(EngineState& e, BetPatternFile& pattern, std::string_view countType);

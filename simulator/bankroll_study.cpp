@@ -181,7 +181,9 @@ bool PlayTrial(const StudyPlan& plan, const TrialStart& start, int index,
             stakeFailed =
                 !CardPatternStake(e, *card, cardNumber, plan.patternPath, lineCard).empty();
         } else if (plan.mode == StakeMode::Count) {
-            stakeFailed = !CountPatternStake(e.F_AUTOBETSYSCNT, plan.patternPath).message.empty();
+            if (pattern == nullptr)
+                pattern = &BetPattern(plan.patternPath);
+            stakeFailed = !CountPatternStake(e, *pattern, e.F_AUTOBETSYSCNT).empty();
         } else {
             stakeFailed = !SpecialStake(e).empty();
         }
