@@ -29,20 +29,30 @@ std::shared_ptr<IBetSystem> NewSystem(const std::string& subMode)
 
 } // namespace
 
-BetSystemResult CreateBetSystem(const std::string& fileName)
+BetSystemSettings ReadBetSystemSettings(const std::string& fileName)
 {
-    // Read once per run, straight from the file: a run always starts from the file as saved.
-    const std::string subMode = IniReadText("BETTYPE", "SubMode", fileName);
-    std::shared_ptr<IBetSystem> system = NewSystem(subMode);
+    BetSystemSettings settings;
+    settings.subMode = IniReadText("BETTYPE", "SubMode", fileName);
+    settings.pattern =
+        IniReadText("BETPATTERN", settings.subMode == "Cocomo" ? "DefBet" : "BaseUnit", fileName);
+    settings.maxBet = IntFromText(IniReadText("BETPATTERN", "MaxBet", fileName), -500);
+    settings.isTruncMaxBet = IsTrueText(IniReadText("BETPATTERN", "IsTruncMaxBet", fileName));
+    return settings;
+}
+
+BetSystemResult CreateBetSystem(const BetSystemSettings& settings)
+{
+    std::shared_ptr<IBetSystem> system = NewSystem(settings.subMode);
     if (!system)
         return {-1, SJIS("ファイル形式が不正です")};
     Current() = system;
+    return system->Init(settings.pattern, settings.maxBet, settings.isTruncMaxBet);
+}
 
-    const std::string pattern =
-        IniReadText("BETPATTERN", subMode == "Cocomo" ? "DefBet" : "BaseUnit", fileName);
-    const int maxBet = IntFromText(IniReadText("BETPATTERN", "MaxBet", fileName), -500);
-    const bool isTruncMaxBet = IsTrueText(IniReadText("BETPATTERN", "IsTruncMaxBet", fileName));
-    return system->Init(pattern, maxBet, isTruncMaxBet);
+BetSystemResult CreateBetSystem(const std::string& fileName)
+{
+    // Read once per run, straight from the file: a run always starts from the file as saved.
+    return CreateBetSystem(ReadBetSystemSettings(fileName));
 }
 
 int CurrentBet()

@@ -17,6 +17,19 @@
 // "ファイル形式が不正です" and leaves the current system as it was.
 BetSystemResult CreateBetSystem(const std::string& fileName);
 
+// What CreateBetSystem reads of the pattern file, so that a system can be made afresh many
+// times from one reading (a bankroll study's trials).
+struct BetSystemSettings
+{
+    std::string subMode;
+    std::string pattern; // DefBet or BaseUnit, as the sub-mode asks
+    int maxBet = -500;
+    bool isTruncMaxBet = false;
+};
+BetSystemSettings ReadBetSystemSettings(const std::string& fileName);
+// CreateBetSystem from settings read before.
+BetSystemResult CreateBetSystem(const BetSystemSettings& settings);
+
 // The current system's stake (0 when there is none).
 int CurrentBet();
 

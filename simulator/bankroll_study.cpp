@@ -43,6 +43,7 @@ struct StudyPlan
     std::string patternPath;
     std::string category;
     StakeMode mode = StakeMode::Card;
+    BetSystemSettings systemSettings; // a "Special" system's, read once for every trial
     int rounds = 0;
     std::uint64_t seed = 0;
     bool useStopConditions = false;
@@ -114,7 +115,7 @@ bool PlayTrial(const StudyPlan& plan, const TrialStart& start, int index,
     SeedRandom(TrialSeed(plan.seed, index));
     if (plan.mode == StakeMode::Special) {
         // A fresh system for every trial, set up from the file as a run sets it up.
-        const BetSystemResult setup = CreateBetSystem(plan.patternPath);
+        const BetSystemResult setup = CreateBetSystem(plan.systemSettings);
         if (setup.code != 0) {
             message = (setup.message.empty() ? SJIS("ファイル形式が不正です") : setup.message) +
                       "\r\n" + plan.patternPath;
@@ -253,14 +254,16 @@ std::string PlanStudy(const StudyRequest& request, StudyPlan& plan)
         return SJIS("ストラテジーファイルを読み込めません");
     }
     const std::string mode = IniReadText("BETTYPE", "Mode", plan.patternPath);
-    if (mode == "Nomal")
+    if (mode == "Nomal") {
         plan.mode = StakeMode::Card;
-    else if (mode == "Count")
+    } else if (mode == "Count") {
         plan.mode = StakeMode::Count;
-    else if (mode == "Special")
+    } else if (mode == "Special") {
         plan.mode = StakeMode::Special;
-    else
+        plan.systemSettings = ReadBetSystemSettings(plan.patternPath);
+    } else {
         return SJIS("ファイル形式が不正です") + "\r\n" + plan.patternPath;
+    }
     plan.rounds = request.rounds;
     plan.seed = request.seed;
     plan.useStopConditions = request.useStopConditions;
