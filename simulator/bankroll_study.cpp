@@ -272,9 +272,9 @@ std::string PlanStudy(const StudyRequest& request, StudyPlan& plan)
     return {};
 }
 
-// The trials a study hands out and gathers. Workers take trial numbers one at a time, so a
-// worker that drew short trials takes more of them. A finished trial waits in its slot of a
-// fixed window until every trial before it has finished, and is then added to the summary in
+// The trials a study hands out and gathers. Workers take a few consecutive trial numbers at
+// a time, so a worker that drew short trials takes more of them. A finished trial waits in its slot
+// of a fixed window until every trial before it has finished, and is then added to the summary in
 // trial order, so the figures do not depend on which thread played what. No worker starts a
 // trial a window's width past the first unfinished one, which bounds the memory of a study
 // of any number of trials.
@@ -286,14 +286,16 @@ public:
           state_(window, Empty), summary_(summary), kept_(kept)
     {}
 
-    // Waits until trial index may be played; false when the study stops first.
+    // Waits until trials up to index may be played; false when the study stops first.
     bool WaitForRoom(int index, const std::atomic<bool>& stop)
     {
         std::unique_lock lock(mutex_);
         while (static_cast<std::size_t>(index) >= folded_ + window_) {
             if (stop.load())
                 return false;
+            ++waiting_;
             room_.wait_for(lock, std::chrono::milliseconds(20));
+            --waiting_;
         }
         return !stop.load();
     }
@@ -302,12 +304,15 @@ public:
     TrialResult& Result(int index) { return results_[Slot(index)]; }
     float* Samples(int index) { return &samples_[Slot(index) * width_]; }
 
-    // A trial is over; counted false when a cancel cut it short, which ends the summary
-    // before it.
-    void Finish(int index, bool counted)
+    // The trials first .. first + finished - 1 are over; with cut, the one after them too, cut
+    // short by a cancel, which ends the summary before it.
+    void Finish(int first, int finished, bool cut)
     {
         const std::lock_guard lock(mutex_);
-        state_[Slot(index)] = counted ? Ready : Cut;
+        for (int index = first; index < first + finished; ++index)
+            state_[Slot(index)] = Ready;
+        if (cut)
+            state_[Slot(first + finished)] = Cut;
         bool moved = false;
         while (state_[Slot(static_cast<int>(folded_))] == Ready) {
             const std::size_t slot = Slot(static_cast<int>(folded_));
@@ -321,7 +326,7 @@ public:
             ++folded_;
             moved = true;
         }
-        if (moved)
+        if (moved && waiting_ > 0)
             room_.notify_all();
     }
 
@@ -340,6 +345,7 @@ private:
     std::mutex mutex_;
     std::condition_variable room_;
     std::size_t folded_ = 0;
+    int waiting_ = 0;
 };
 
 struct SharedProgress
@@ -355,26 +361,42 @@ struct SharedProgress
     int errorWorker = std::numeric_limits<int>::max();
 };
 
-void Work(const StudyPlan& plan, int worker, int trials, SharedProgress& shared, TrialQueue& queue)
+void Work(const StudyPlan& plan, int worker, int workers, int trials, SharedProgress& shared,
+          TrialQueue& queue)
 {
     std::string error;
     try {
         TrialStart start;
         error = PrepareThread(plan, start);
-        while (error.empty() && !shared.stop.load()) {
-            const int index = shared.nextTrial.fetch_add(1);
-            if (index >= trials || !queue.WaitForRoom(index, shared.stop))
+        // Trials are taken a few at a time, fewer when there are few for each worker.
+        const int chunk = std::clamp(trials / (workers * 32), 1, 16);
+        bool failed = false;
+        while (!failed && error.empty() && !shared.stop.load()) {
+            const int first = shared.nextTrial.fetch_add(chunk);
+            if (first >= trials)
                 break;
-            TrialResult& result = queue.Result(index);
-            result = TrialResult{};
-            if (!PlayTrial(plan, start, index, shared.stop, shared.roundsPlayed, result,
-                           queue.Samples(index), error))
+            const int end = std::min(trials, first + chunk);
+            if (!queue.WaitForRoom(end - 1, shared.stop))
                 break;
-            // A trial cut short by a cancel is not a finished trial.
-            const bool cut = shared.stop.load() && result.end == TrialEnd::Completed &&
-                             result.rounds < plan.rounds;
-            queue.Finish(index, !cut);
-            shared.trialsDone.fetch_add(1, std::memory_order_relaxed);
+            int finished = 0;
+            bool cut = false;
+            for (int index = first; index < end && !shared.stop.load(); ++index) {
+                TrialResult& result = queue.Result(index);
+                result = TrialResult{};
+                if (!PlayTrial(plan, start, index, shared.stop, shared.roundsPlayed, result,
+                               queue.Samples(index), error)) {
+                    failed = true;
+                    break;
+                }
+                // A trial cut short by a cancel is not a finished trial.
+                cut = shared.stop.load() && result.end == TrialEnd::Completed &&
+                      result.rounds < plan.rounds;
+                if (cut)
+                    break;
+                ++finished;
+                shared.trialsDone.fetch_add(1, std::memory_order_relaxed);
+            }
+            queue.Finish(first, finished, cut);
         }
     } catch (const std::exception& exception) {
         error = exception.what();
@@ -487,7 +509,7 @@ StudyOutcome RunBankrollStudy(const StudyRequest& request, StudyObserver& observ
     std::vector<std::thread> workers;
     workers.reserve(static_cast<std::size_t>(jobs));
     for (int worker = 0; worker < jobs; ++worker)
-        workers.emplace_back(Work, std::cref(plan), worker, trials, std::ref(shared),
+        workers.emplace_back(Work, std::cref(plan), worker, jobs, trials, std::ref(shared),
                              std::ref(queue));
     bool cancelled = false;
     {

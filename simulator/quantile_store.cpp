@@ -8,8 +8,6 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-const double LogGrowth = std::log(QuantileStore::Growth);
-
 } // namespace
 
 double SortedQuantile(std::span<const double> sorted, double p)
@@ -23,34 +21,30 @@ double SortedQuantile(std::span<const double> sorted, double p)
     return sorted[below] + (sorted[above] - sorted[below]) * fraction;
 }
 
-QuantileStore::QuantileStore(double origin, std::size_t exactLimit)
-    : origin_(origin), exactLimit_(exactLimit)
+QuantileStore::QuantileStore(double origin, std::size_t exactLimit, double growth)
+    : origin_(origin), logGrowth_(std::log(growth)),
+      // The middle of the bucket [s g^k, s g^(k+1)) in relative terms: within (g - 1) / (g + 1)
+      // of every distance in it.
+      middle_(2 * growth / (1 + growth)), exactLimit_(exactLimit)
 {}
 
-void QuantileStore::Buckets::Add(int index)
+void QuantileStore::AddTo(Buckets& buckets, int index)
 {
-    if (counts.empty()) {
-        first = index;
-        counts.push_back(0);
-    } else if (index < first) {
-        counts.insert(counts.begin(), static_cast<std::size_t>(first - index), 0);
-        first = index;
-    } else if (index - first >= static_cast<int>(counts.size())) {
-        counts.resize(static_cast<std::size_t>(index - first) + 1, 0);
-    }
-    ++counts[static_cast<std::size_t>(index - first)];
+    const auto i = static_cast<std::size_t>(index);
+    if (i >= buckets.size())
+        buckets.resize(i + 1, 0);
+    ++buckets[i];
 }
 
 int QuantileStore::IndexOf(double distance) const
 {
-    return static_cast<int>(std::floor(std::log(distance / SmallestDistance) / LogGrowth));
+    // Distances from SmallestDistance on: index 0 and up.
+    return std::max(0, static_cast<int>(std::log(distance / SmallestDistance) / logGrowth_));
 }
 
 double QuantileStore::DistanceOf(int index) const
 {
-    // The middle of the bucket [s g^k, s g^(k+1)) in relative terms: within (g - 1) / (g + 1)
-    // of every distance in it.
-    return SmallestDistance * std::exp(index * LogGrowth) * 2 * Growth / (1 + Growth);
+    return SmallestDistance * std::exp(index * logGrowth_) * middle_;
 }
 
 void QuantileStore::Bucket(double value)
@@ -59,9 +53,9 @@ void QuantileStore::Bucket(double value)
     if (std::fabs(distance) < SmallestDistance)
         ++atOrigin_;
     else if (distance < 0)
-        below_.Add(IndexOf(-distance));
+        AddTo(below_, IndexOf(-distance));
     else
-        above_.Add(IndexOf(distance));
+        AddTo(above_, IndexOf(distance));
 }
 
 void QuantileStore::Add(double value)
@@ -116,16 +110,14 @@ void QuantileStore::ForEachValue(
         return;
     }
     const auto clamped = [this](double value) { return std::clamp(value, min_, max_); };
-    for (std::size_t i = below_.counts.size(); i-- > 0;)
-        if (below_.counts[i] > 0)
-            visit(clamped(origin_ - DistanceOf(below_.first + static_cast<int>(i))),
-                  below_.counts[i]);
+    for (std::size_t i = below_.size(); i-- > 0;)
+        if (below_[i] > 0)
+            visit(clamped(origin_ - DistanceOf(static_cast<int>(i))), below_[i]);
     if (atOrigin_ > 0)
         visit(clamped(origin_), atOrigin_);
-    for (std::size_t i = 0; i < above_.counts.size(); ++i)
-        if (above_.counts[i] > 0)
-            visit(clamped(origin_ + DistanceOf(above_.first + static_cast<int>(i))),
-                  above_.counts[i]);
+    for (std::size_t i = 0; i < above_.size(); ++i)
+        if (above_[i] > 0)
+            visit(clamped(origin_ + DistanceOf(static_cast<int>(i))), above_[i]);
 }
 
 double QuantileStore::Quantile(double p) const

@@ -5,11 +5,11 @@
 //
 // While there are at most a few thousand values they are kept as they are and every
 // quantile is exact. Past that they are counted in buckets of their distance from an origin
-// (the starting balance for balances, 0 otherwise) whose widths grow with that distance by
-// 0.1 % from one bucket to the next: a quantile then comes out within 0.05 % of the distance
-// from the origin of the value it stands for (a final balance 2,000 below the start within
-// 1), and the buckets a study fills are bounded by the range of its values, not their number.
-// Bucket counts do not depend on the order the values came in.
+// (the starting balance for balances, 0 otherwise) whose widths grow with that distance by a
+// fixed ratio from one bucket to the next: with the figures' 0.1 % a quantile comes out
+// within 0.05 % of the distance from the origin of the value it stands for (a final balance
+// 2,000 below the start within 1), and the buckets a study fills are bounded by the range of
+// its values, not their number. Bucket counts do not depend on the order the values came in.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,10 +23,14 @@ public:
     static constexpr std::size_t DefaultExactLimit = 10000;
     // Distances from the origin below this count as the origin itself (half a cent).
     static constexpr double SmallestDistance = 0.005;
-    // The relative width of a bucket: each is this much wider than the one before.
-    static constexpr double Growth = 1.001;
+    // The relative width of a bucket: each is this much wider than the one before. The
+    // figures' quantiles use FineGrowth; a chart's, whose half a percent no eye can see, may
+    // take the coarser one, whose buckets are ten times fewer and stay in the caches.
+    static constexpr double FineGrowth = 1.001;
+    static constexpr double ChartGrowth = 1.01;
 
-    explicit QuantileStore(double origin = 0, std::size_t exactLimit = DefaultExactLimit);
+    explicit QuantileStore(double origin = 0, std::size_t exactLimit = DefaultExactLimit,
+                           double growth = FineGrowth);
 
     void Add(double value);
 
@@ -43,13 +47,9 @@ public:
     void ForEachValue(const std::function<void(double value, std::size_t count)>& visit) const;
 
 private:
-    // Counts of the buckets from index first on, grown at either end as values arrive.
-    struct Buckets
-    {
-        int first = 0;
-        std::vector<std::uint32_t> counts;
-        void Add(int index);
-    };
+    // Counts of the buckets by index from 0, grown as larger distances arrive.
+    using Buckets = std::vector<std::uint32_t>;
+    static void AddTo(Buckets& buckets, int index);
 
     void Bucket(double value);
     int IndexOf(double distance) const;
@@ -57,6 +57,8 @@ private:
     void SortExact() const;
 
     double origin_ = 0;
+    double logGrowth_ = 0;
+    double middle_ = 1; // a bucket's middle over its lower end
     std::size_t exactLimit_ = DefaultExactLimit;
     std::size_t count_ = 0;
     double min_ = 0;

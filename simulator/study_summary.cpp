@@ -59,7 +59,9 @@ StudySummary::StudySummary(double startingBalance, std::vector<int> bandRounds,
                            std::size_t exactLimit)
     : startingBalance_(startingBalance), bandRounds_(std::move(bandRounds)),
       finals_(startingBalance, exactLimit), bustRounds_(0, exactLimit), drawdowns_(0, exactLimit),
-      bands_(bandRounds_.size(), QuantileStore(startingBalance, exactLimit))
+      // The bands are drawn, not read off: coarser buckets do.
+      bands_(bandRounds_.size(),
+             QuantileStore(startingBalance, exactLimit, QuantileStore::ChartGrowth))
 {}
 
 void StudySummary::Add(const TrialResult& trial, std::span<const float> bandSamples)
