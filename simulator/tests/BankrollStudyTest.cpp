@@ -414,32 +414,37 @@ TEST(QuantileStoreTest, PastItsExactLimitQuantilesStayWithinTheirBucketsWidth)
                                    : 1000.0 + (kind % 2 == 0 ? 1 : -1) * distance(generator));
     }
     QuantileStore exact(1000, values.size());
-    QuantileStore bucketed(1000, 100);
-    QuantileStore reversed(1000, 100);
-    for (size_t i = 0; i < values.size(); ++i) {
-        exact.Add(values[i]);
-        bucketed.Add(values[i]);
-        reversed.Add(values[values.size() - 1 - i]);
-    }
+    for (const double value : values)
+        exact.Add(value);
     ASSERT_TRUE(exact.Exact());
-    ASSERT_FALSE(bucketed.Exact());
-    EXPECT_EQ(bucketed.Count(), values.size());
-    EXPECT_EQ(bucketed.Min(), exact.Min());
-    EXPECT_EQ(bucketed.Max(), exact.Max());
-    for (const double p : {0.0, 0.01, 0.05, 0.25, 0.5, 0.75, 0.95, 0.999, 1.0}) {
-        const double truth = exact.Quantile(p);
-        const double tolerance = std::fabs(truth - 1000) * 0.0006 + 1e-9;
-        EXPECT_NEAR(bucketed.Quantile(p), truth, tolerance) << p;
-        EXPECT_EQ(reversed.Quantile(p), bucketed.Quantile(p)) << p;
+    // Each bucket's middle is within (g - 1) / (g + 1) of the distances in it.
+    for (const auto& [growth, within] : {std::pair{QuantileStore::FineGrowth, 0.0006},
+                                         std::pair{QuantileStore::ChartGrowth, 0.006}}) {
+        QuantileStore bucketed(1000, 100, growth);
+        QuantileStore reversed(1000, 100, growth);
+        for (size_t i = 0; i < values.size(); ++i) {
+            bucketed.Add(values[i]);
+            reversed.Add(values[values.size() - 1 - i]);
+        }
+        ASSERT_FALSE(bucketed.Exact());
+        EXPECT_EQ(bucketed.Count(), values.size());
+        EXPECT_EQ(bucketed.Min(), exact.Min());
+        EXPECT_EQ(bucketed.Max(), exact.Max());
+        for (const double p : {0.0, 0.01, 0.05, 0.25, 0.5, 0.75, 0.95, 0.999, 1.0}) {
+            const double truth = exact.Quantile(p);
+            const double tolerance = std::fabs(truth - 1000) * within + 1e-9;
+            EXPECT_NEAR(bucketed.Quantile(p), truth, tolerance) << growth << " " << p;
+            EXPECT_EQ(reversed.Quantile(p), bucketed.Quantile(p)) << growth << " " << p;
+        }
+        size_t counted = 0;
+        double previous = -1e300;
+        bucketed.ForEachValue([&](double value, size_t count) {
+            EXPECT_GE(value, previous);
+            previous = value;
+            counted += count;
+        });
+        EXPECT_EQ(counted, values.size());
     }
-    size_t counted = 0;
-    double previous = -1e300;
-    bucketed.ForEachValue([&](double value, size_t count) {
-        EXPECT_GE(value, previous);
-        previous = value;
-        counted += count;
-    });
-    EXPECT_EQ(counted, values.size());
 }
 
 TEST(StudySummaryTest, ALargeStudysSummaryAgreesWithItsTrialsTakenWhole)
