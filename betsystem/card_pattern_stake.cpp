@@ -71,17 +71,8 @@ StakeResult CardPatternStake(int cardNumber, const std::string& fileName)
 {
     EngineState& e = Engine;
     const PatternCard& card = BetPattern(fileName).Card(cardNumber);
-    e.F_AUTOSYSPARA = card.line;
-
-    if (card.percentage) {
-        const std::optional<long long> stake = PercentageStake(e, card.stakeField);
-        if (!stake)
-            return PlaceCheckedStake("0", SJIS("賭け額(%)の計算中に例外が発生しました") + "\r\n");
-        return PlaceCheckedStake(WholeNumberText(*stake));
-    }
-    if (!card.fixedStakeValid)
-        return {{}, BadStakeMessage(fileName, cardNumber)};
-    return PlaceCheckedStake(card.stakeField);
+    const PatternCard* lineCard = nullptr; // the card's line is written every time
+    return PlacementResult(e, CardPatternStake(e, card, cardNumber, fileName, lineCard));
 }
 
 std::string CardPatternStake(EngineState& e, const PatternCard& card, int cardNumber,

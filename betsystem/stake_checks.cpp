@@ -54,13 +54,17 @@ std::string ShortBalanceMessage(const EngineState& e, std::string_view stakeText
 
 } // namespace
 
-StakeResult PlaceCheckedStake(std::string_view stakeText, std::string earlierMessage)
+StakeResult PlacementResult(const EngineState& e, std::string message)
 {
-    EngineState& e = Engine;
-    std::string message = PlaceCheckedStake(e, stakeText, std::move(earlierMessage));
     if (!message.empty())
         return {{}, std::move(message)};
     return {StakeText(e.F_SHEET1BET.Value()), {}};
+}
+
+StakeResult PlaceCheckedStake(std::string_view stakeText, std::string earlierMessage)
+{
+    EngineState& e = Engine;
+    return PlacementResult(e, PlaceCheckedStake(e, stakeText, std::move(earlierMessage)));
 }
 
 std::string PlaceCheckedStake(EngineState& e, std::string_view stakeText,

@@ -17,6 +17,9 @@ struct EngineState;
 // the stake leaves F_BALANCE for F_SHEET1BET (single precision, "%.2f") and is returned as
 // "%.2f".
 StakeResult PlaceCheckedStake(std::string_view stakeText, std::string earlierMessage = {});
+// A placement's message as that result: the message when there is one, else the stake
+// placed in F_SHEET1BET as "%.2f".
+StakeResult PlacementResult(const EngineState& e, std::string message);
 // The same checks and move on the record given, without the stake's text: the message
 // alone, empty when the stake was placed (for callers that read only whether it was).
 std::string PlaceCheckedStake(EngineState& e, std::string_view stakeText,
