@@ -1,6 +1,7 @@
 #include "engine/round.h"
 
 #include "engine/engine_state.h"
+#include "engine/round_events.h"
 #include "engine/shoe.h"
 
 #include "common/textvalues.h"
@@ -279,7 +280,7 @@ int FreeSheet(EngineState& e)
     return 0;
 }
 
-bool SplitHand(EngineState& e, int newSheet)
+bool SplitHand(EngineState& e, int newSheet, RoundEvents* events)
 {
     const int active = e.F_PLAYERSHEETNO;
     // Only onto a free sheet other than the hand's own: a split onto sheet 0 or a sheet in
@@ -291,23 +292,43 @@ bool SplitHand(EngineState& e, int newSheet)
     e.F_BETSTOTAL.Set(e.F_BETSTOTAL.Value() + stake);
     e.SheetBet(newSheet).Set(stake);
     ++e.F_HANDTOTAL;
+    if (events != nullptr)
+        events->OnRoundEvent({.kind = RoundEventKind::StakeChanged, .who = newSheet});
 
     HandSlots& from = e.SheetCards(active);
     HandSlots& to = e.SheetCards(newSheet);
-    to.SetCard(0, from.CardAt(1));
+    const Card moved = from.CardAt(1);
+    to.SetCard(0, moved);
     from.ClearSlot(1);
+    if (events != nullptr)
+        events->OnRoundEvent({.kind = RoundEventKind::SplitMoved,
+                              .who = active,
+                              .slot = newSheet,
+                              .card = moved,
+                              .total = AddCardToTotal(Total{}, CardValue(moved))});
 
     const Card forNew = TakeNextCard(e);
     to.SetCard(1, forNew);
     CountCard(e, forNew);
+    e.SheetIndex(newSheet) = 2;
+    e.SheetTotal(newSheet) = TwoCardTotal(CardValue(to.CardAt(0)), CardValue(forNew));
+    if (events != nullptr)
+        events->OnRoundEvent({.kind = RoundEventKind::CardDealt,
+                              .who = newSheet,
+                              .slot = 1,
+                              .card = forNew,
+                              .total = e.SheetTotal(newSheet)});
     const Card forActive = TakeNextCard(e);
     from.SetCard(1, forActive);
     CountCard(e, forActive);
-
     e.SheetIndex(active) = 2;
-    e.SheetIndex(newSheet) = 2;
-    e.SheetTotal(active) = TwoCardTotal(CardValue(from.CardAt(0)), CardValue(from.CardAt(1)));
-    e.SheetTotal(newSheet) = TwoCardTotal(CardValue(to.CardAt(0)), CardValue(to.CardAt(1)));
+    e.SheetTotal(active) = TwoCardTotal(CardValue(from.CardAt(0)), CardValue(forActive));
+    if (events != nullptr)
+        events->OnRoundEvent({.kind = RoundEventKind::CardDealt,
+                              .who = active,
+                              .slot = 1,
+                              .card = forActive,
+                              .total = e.SheetTotal(active)});
     e.F_PLAYERSHEETNO = newSheet;
     return true;
 }
@@ -321,11 +342,18 @@ void DoubleHand(EngineState& e)
     bet.Set(2.0f * stake);
 }
 
-void DealerPlay(EngineState& e)
+namespace {
+
+// The dealer's play, with its events (Shown) or without: one set of steps for both.
+template <bool Shown>
+void DealerPlayOn(EngineState& e, RoundEvents* events)
 {
-    e.F_DTOTALNO =
-        TwoCardTotal(CardValue(e.F_DCARDTBL.CardAt(0)), CardValue(e.F_DCARDTBL.CardAt(1)));
-    CountCard(e, e.F_DCARDTBL.CardAt(1));
+    const Card hole = e.F_DCARDTBL.CardAt(1);
+    e.F_DTOTALNO = TwoCardTotal(CardValue(e.F_DCARDTBL.CardAt(0)), CardValue(hole));
+    CountCard(e, hole);
+    if constexpr (Shown)
+        events->OnRoundEvent(
+            {.kind = RoundEventKind::HoleTurned, .card = hole, .total = e.F_DTOTALNO});
 
     bool anyHandStanding = false;
     for (int sheet = 1; sheet <= e.F_HANDTOTAL; ++sheet) {
@@ -337,12 +365,30 @@ void DealerPlay(EngineState& e)
     while (true) {
         if (e.F_DTOTALNO.Final() > 16) {
             e.F_DTOTALNO = e.F_DTOTALNO.Closed();
-            return;
+            break;
         }
         if (!anyHandStanding || e.F_DCARDIDX >= HandSlots::SlotCount - 1)
-            return;
+            break;
         DrawTo<true>(e, e.F_DCARDTBL, e.F_DCARDIDX, e.F_DTOTALNO);
+        if constexpr (Shown)
+            events->OnRoundEvent({.kind = RoundEventKind::CardDealt,
+                                  .who = Dealer,
+                                  .slot = e.F_DCARDIDX - 1,
+                                  .card = e.F_DCARDTBL.CardAt(e.F_DCARDIDX - 1),
+                                  .total = e.F_DTOTALNO});
     }
+    if constexpr (Shown)
+        events->OnRoundEvent({.kind = RoundEventKind::DealerDone, .total = e.F_DTOTALNO});
+}
+
+} // namespace
+
+void DealerPlay(EngineState& e, RoundEvents* events)
+{
+    if (events == nullptr)
+        DealerPlayOn<false>(e, nullptr);
+    else
+        DealerPlayOn<true>(e, events);
 }
 
 std::string SettleSheet(EngineState& e, int sheet)

@@ -8,6 +8,7 @@
 #include <string_view>
 
 struct EngineState;
+class RoundEvents;
 
 // Who draws: a player sheet 1..4, or the dealer.
 inline constexpr int Dealer = 0;
@@ -48,14 +49,16 @@ void CanSplit(EngineState& e, int sheet);
 // The lowest free sheet of 2, 3 and 4, or 0 when all are in use.
 int FreeSheet(EngineState& e);
 // Splits the active hand onto newSheet, which becomes the active sheet. False, with nothing
-// changed, when newSheet is not a free sheet of 2..4.
-bool SplitHand(EngineState& e, int newSheet);
+// changed, when newSheet is not a free sheet of 2..4. Events, when asked for: the new hand's
+// stake, the moved card, then each hand's second card as it is counted (the new hand's first).
+bool SplitHand(EngineState& e, int newSheet, RoundEvents* events = nullptr);
 // Doubles the active sheet's stake (money only; the caller draws one card and ends it).
 void DoubleHand(EngineState& e);
 
 // The dealer turns the hole card and draws to 17 or more (standing on soft 17); no card is
-// drawn when every player hand surrendered or busted.
-void DealerPlay(EngineState& e);
+// drawn when every player hand surrendered or busted. Events, when asked for: the hole card
+// turned, each card drawn, and the total the dealer stands on.
+void DealerPlay(EngineState& e, RoundEvents* events = nullptr);
 
 // Compares and pays one sheet; returns its banner.
 std::string SettleSheet(EngineState& e, int sheet);

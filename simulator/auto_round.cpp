@@ -3,6 +3,7 @@
 #include "engine/action_filter.h"
 #include "engine/engine_state.h"
 #include "engine/round.h"
+#include "engine/round_driver.h"
 #include "engine/shoe.h"
 
 #include "common/eucsjis.h"
@@ -19,118 +20,40 @@ char FirstLetter(std::string_view code)
     return code.empty() ? '\0' : code[0];
 }
 
-// Closes every hand in play (after split aces: one card each and no more).
-void CloseAllHands(EngineState& e)
-{
-    for (int sheet = 1; sheet <= e.F_HANDTOTAL; ++sheet) {
-        const int index = e.SheetIndex(sheet);
-        if (index < HandSlots::SlotCount)
-            e.SheetCards(sheet).SetMarker(index, HandMarker::End);
-        e.SheetTotal(sheet) = e.SheetTotal(sheet).Closed();
-    }
-}
-
-// One round's decision state: the cards of the hand being decided, handed to the chart (which
-// finds the hand's row: a two-card hand by its cards, a longer one by its class), and the
-// dealer's up card. The codes the chart answers are views of the chart's own texts.
-class AutoRound
+// The chart's code for the active hand: its cards, handed to the chart (which finds the
+// hand's row: a two-card hand by its cards, a longer one by its class), against the dealer's
+// up card under the game's counts. The code is a view of the chart's own text. The card
+// values are kept between decisions: a hit adds one, and only another hand reads them anew.
+class ChartLookup
 {
 public:
-    AutoRound(EngineState& e, const StrategyChart& chart, int dealerValue)
-        : e_(e), chart_(chart), dealerValue_(dealerValue)
+    ChartLookup(EngineState& e, const StrategyChart& chart)
+        : e_(e), chart_(chart), dealerValue_(CardValue(e.F_DCARDTBL.CardAt(0)))
     {}
 
-    void SetHand(int first, int second)
+    std::string_view Code()
     {
-        hand_[0] = first;
-        hand_[1] = second;
-        cards_ = 2;
-    }
-    void SetHandFromSheet(int sheet)
-    {
-        const HandSlots& slots = e_.SheetCards(sheet);
-        cards_ = e_.SheetIndex(sheet);
-        for (int i = 0; i < cards_; ++i)
-            hand_[static_cast<size_t>(i)] = CardValue(slots.CardAt(i));
-    }
-
-    std::string_view Lookup()
-    {
-        const CountView counts{e_.F_COUNT_MODE, e_.F_COUNT_HILO, e_.F_COUNT_KO, e_.F_COUNT_HIOPT};
+        EngineState& e = e_;
+        const int sheet = e.F_PLAYERSHEETNO;
+        const HandSlots& slots = e.SheetCards(sheet);
+        const int cards = e.SheetIndex(sheet);
+        if (sheet != sheet_ || cards != cards_ + 1) {
+            sheet_ = sheet;
+            cards_ = 0;
+        }
+        for (; cards_ < cards; ++cards_)
+            hand_[static_cast<size_t>(cards_)] = CardValue(slots.CardAt(cards_));
+        const CountView counts{e.F_COUNT_MODE, e.F_COUNT_HILO, e.F_COUNT_KO, e.F_COUNT_HIOPT};
         return chart_.Action(std::span<const int>(hand_.data(), static_cast<size_t>(cards_)),
                              dealerValue_, counts);
     }
 
-    // Carries out one decision; true when the player's part of the round is over.
-    bool Decide(std::string_view filtered, int splitTarget)
-    {
-        EngineState& e = e_;
-        const int sheet = e.F_PLAYERSHEETNO;
-        switch (FirstLetter(filtered)) {
-        case 'H': {
-            // A hand of nine cards has no slot for another: it stands.
-            if (e.SheetIndex(sheet) >= HandSlots::SlotCount - 1)
-                return EndAndMoveOn(false);
-            const bool finished = DrawCard(e, sheet);
-            if (finished)
-                return sheet == 1 ? true : EndAndMoveOn(false);
-            SetHandFromSheet(sheet);
-            return false;
-        }
-        case 'D':
-            DoubleHand(e);
-            DrawCard(e, sheet);
-            return EndAndMoveOn(false);
-        case 'P':
-            return Split(splitTarget);
-        case 'R':
-            return EndAndMoveOn(true);
-        default:
-            // "S", and any code that is no action at all: stand.
-            return EndAndMoveOn(false);
-        }
-    }
-
 private:
-    bool IsPairOfAces() const
-    {
-        return cards_ == 2 && hand_[0] == AceValue && hand_[1] == AceValue;
-    }
-
-    bool EndAndMoveOn(bool surrender)
-    {
-        if (EndHand(e_, surrender))
-            return true;
-        SetHandFromSheet(e_.F_PLAYERSHEETNO);
-        return false;
-    }
-
-    bool Split(int target)
-    {
-        EngineState& e = e_;
-        const bool splittingAces = IsPairOfAces();
-        if (!SplitHand(e, target))
-            return EndAndMoveOn(false);
-        SetHandFromSheet(e.F_PLAYERSHEETNO);
-        for (int again = 0; again < 2; ++again) {
-            if (!IsPairOfAces() || !e.F_SPLIT_ACE_RESPLIT || e.F_HANDTOTAL >= e.F_SPLIT_MAX)
-                break;
-            int nextTarget = 0;
-            const std::string_view code = FilterCode(e, Lookup(), &nextTarget);
-            if (FirstLetter(code) != 'P' || !SplitHand(e, nextTarget))
-                break;
-            SetHandFromSheet(e.F_PLAYERSHEETNO);
-        }
-        if (!splittingAces)
-            return false;
-        CloseAllHands(e);
-        return true;
-    }
-
     EngineState& e_;
     const StrategyChart& chart_;
     int dealerValue_;
     std::array<int, HandSlots::SlotCount> hand_{};
+    int sheet_ = 0;
     int cards_ = 0;
 };
 
@@ -139,35 +62,17 @@ private:
 int PlayAutoRound(EngineState& e, const StrategyChart& chart, std::string& message, bool recordText)
 {
     message.clear();
-    ++e.F_ExecNo;
-    DealRound(e);
-
-    const Card p1 = e.F_P1CARDTBL.CardAt(0);
-    const Card p2 = e.F_P1CARDTBL.CardAt(1);
-    const Card up = e.F_DCARDTBL.CardAt(0);
-    const Card hole = e.F_DCARDTBL.CardAt(1);
-    AutoRound round(e, chart, CardValue(up));
-    round.SetHand(CardValue(p1), CardValue(p2));
-    e.F_PTOTALNO = TwoCardTotal(CardValue(p1), CardValue(p2));
-    e.F_DTOTALNO = TwoCardTotal(CardValue(up), CardValue(hole));
-    CountCards(e, p1, p2, up);
-
-    if (!CheckBlackjack(e).empty()) {
-        SettleBlackjack(e);
-        RoundResult(e);
-        CountCard(e, hole);
-        if (recordText)
-            RoundRecord(e);
-        else
-            RoundTotals(e);
+    RoundDriver round(e, recordText ? RoundRecording::Run : RoundRecording::Figures);
+    if (round.Deal())
         return 0;
-    }
 
-    std::string_view code = round.Lookup();
+    ChartLookup chartCode(e, chart);
+    std::string_view code = chartCode.Code();
     if (code.empty()) {
         message = SJIS("ストラテジー設定ファイルにエラーがあります") +
-                  SJIS(" プレーヤーカード１:") + CardCode(p1) + SJIS(" プレーヤーカード2:") +
-                  CardCode(p2) + SJIS(" ディーラーオープンカード2:") + CardCode(up);
+                  SJIS(" プレーヤーカード１:") + CardCode(e.F_P1CARDTBL.CardAt(0)) +
+                  SJIS(" プレーヤーカード2:") + CardCode(e.F_P1CARDTBL.CardAt(1)) +
+                  SJIS(" ディーラーオープンカード2:") + CardCode(e.F_DCARDTBL.CardAt(0));
         return -5;
     }
 
@@ -190,17 +95,28 @@ int PlayAutoRound(EngineState& e, const StrategyChart& chart, std::string& messa
     while (true) {
         int splitTarget = 0;
         code = FilterCode(e, code, &splitTarget);
-        if (round.Decide(code, splitTarget)) {
-            DealerPlay(e);
-            SettleRound(e);
-            RoundResult(e);
-            if (recordText)
-                RoundRecord(e);
-            else
-                RoundTotals(e);
-            return 0;
+        bool over = false;
+        switch (FirstLetter(code)) {
+        case 'H':
+            over = round.Hit();
+            break;
+        case 'D':
+            over = round.Double();
+            break;
+        case 'P':
+            over = round.Split(splitTarget);
+            break;
+        case 'R':
+            over = round.Surrender();
+            break;
+        default:
+            // "S", and any code that is no action at all: stand.
+            over = round.Stand();
+            break;
         }
-        code = round.Lookup();
+        if (over)
+            return 0;
+        code = chartCode.Code();
         if (code.empty())
             code = "S";
     }
