@@ -2,12 +2,15 @@
 
 #include "engine/card.h"
 #include "engine/hand_total.h"
+#include "engine/round_driver.h"
+#include "engine/round_events.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 class ActiveHandMark;
@@ -28,7 +31,7 @@ class TExpectedValueForm;
 // The main window: the blackjack table with its cards, chips, actions and banner, the top
 // bar, the two pop-up button panels, the status bar and the fold-out simulator group.
 // Control names are those the handlers and tests use (objectName).
-class TCorvellaMain : public QMainWindow
+class TCorvellaMain : public QMainWindow, private RoundEvents
 {
     Q_OBJECT
 
@@ -166,9 +169,11 @@ private:
     QLabel* CardImage(int sheet, int slot) const;
     void ShowCard(QLabel* image, Card card, bool faceUp);
     void DealCard(QLabel* image, Card card, bool faceUp);
-    void TurnHoleCard();
+    void TurnHoleCard(Card hole);
     void ShowTotal(int sheet);
+    void ShowTotal(int sheet, const Total& total);
     void ShowDealerTotal();
+    void ShowDealerTotal(const Total& total);
     void StartFlashing();
     void StopFlashing();
 
@@ -178,15 +183,16 @@ private:
     void NarrateResult(const std::string& judge);
     int NarrationVoice() const;
 
-    // The round.
+    // The round, played by the engine's round driver: the table animates what it reports.
     void RebetStake();
     void MoveStakeIntoRound();
-    void BustSingleHand(int narrationWait);
-    void PlayDealerAndSettle();
-    void SettleSheetOnTable(int sheet, int narrationWait);
-    void FinishRound();
-    void RecordRound(const std::string& history);
-    bool StandActiveHand();
+    void OnRoundEvent(const RoundEvent& event) override;
+    void ShowDealtCard(const RoundEvent& event);
+    void ShowClosedHand(const RoundEvent& event);
+    void ShowSettledHand(const RoundEvent& event);
+    // After a step of the round: the actions the active hand may take, or the table back to
+    // betting when the round is over.
+    void AfterRoundStep(bool over);
     void ShowBanner(const std::string& text, const QColor& colour);
     // The result tag of one hand, and of every hand in play, when the round has ended.
     void ShowResultTag(int sheet);
@@ -205,8 +211,7 @@ private:
     // A total's look: white, or red at the flash, on a solid plate that the table's
     // printing never shows through.
     static QString TotalStyleSheet(bool flashing);
-    void OfferActionsForSheet(int sheet);
-    void StandAllHands();
+    void OfferActions();
 
     void RestartTableAfterRules();
     // Closes the chart viewer, the counting, see-through and advisor windows before a run or
@@ -287,4 +292,10 @@ private:
     // A step of a round is running (it may be waiting in an animation or a pause): every
     // handler that could change the round returns at once meanwhile, and the window stays open.
     bool busy_ = false;
+
+    // The round in play, and where it is: dealing, the player's turn or the dealer's.
+    std::optional<RoundDriver> round_;
+    enum class RoundPhase { Dealing, Player, Dealer } phase_ = RoundPhase::Dealing;
+    RoundEventKind lastEvent_ = RoundEventKind::RoundStarted;
+    bool dealerDrew_ = false;
 };

@@ -322,19 +322,22 @@ void TCorvellaMain::DealCard(QLabel* image, Card card, bool faceUp)
     ShowCard(image, card, faceUp);
 }
 
-void TCorvellaMain::TurnHoleCard()
+void TCorvellaMain::TurnHoleCard(Card hole)
 {
-    QLabel* hole = dealerCards_[1];
-    FlipCardImage(hole, CardFile(Engine.F_DCARDTBL.CardAt(1)), BackFile(), false);
-    ShowCard(hole, Engine.F_DCARDTBL.CardAt(1), true);
-    CountCard(Engine, Engine.F_DCARDTBL.CardAt(1));
-    CardShown();
+    QLabel* image = dealerCards_[1];
+    FlipCardImage(image, CardFile(hole), BackFile(), false);
+    ShowCard(image, hole, true);
 }
 
 void TCorvellaMain::ShowTotal(int sheet)
 {
+    ShowTotal(sheet, Engine.SheetTotal(sheet));
+}
+
+void TCorvellaMain::ShowTotal(int sheet, const Total& total)
+{
     QLabel* label = playerTotals_[static_cast<size_t>(sheet - 1)];
-    label->setText(ToQt(Engine.SheetTotal(sheet).Text()));
+    label->setText(ToQt(total.Text()));
     PlaceTotal(label, sheet);
     label->show();
     label->raise();
@@ -342,7 +345,12 @@ void TCorvellaMain::ShowTotal(int sheet)
 
 void TCorvellaMain::ShowDealerTotal()
 {
-    DCardTotal_->setText(ToQt(Engine.F_DTOTALNO.Text()));
+    ShowDealerTotal(Engine.F_DTOTALNO);
+}
+
+void TCorvellaMain::ShowDealerTotal(const Total& total)
+{
+    DCardTotal_->setText(ToQt(total.Text()));
     PlaceTotal(DCardTotal_, Dealer);
     DCardTotal_->show();
 }

@@ -384,6 +384,44 @@ TEST_F(MainWindowTest, SplitEightsArePlayedNewestFirst)
     EXPECT_EQ(Text("Label9"), QStringLiteral("5000.00"));
 }
 
+// Split aces take one card each: where a new pair of aces may be split again, the table
+// offers that split or standing and no card beyond it; then every hand stands by itself.
+TEST_F(MainWindowTest, SplitAcesOfferOnlyAReSplitAndThenStandByThemselves)
+{
+    RuleSettings rules = DefaultRules();
+    rules.shuffle = 1;
+    rules.splitMax = 3;
+    rules.splitAceResplit = true;
+    WriteRulesFile(rules);
+    Open();
+    Bet(25);
+    // A-A against 10-7; the new hand gets another ace, sheet 1 a 9; the re-split gives the
+    // newest hand a 5 and sheet 2 a king.
+    StackShoe({"H1", "S10", "D1", "C7", "C1", "S9", "H5", "D13"});
+    window_->ActionDealIMGClick();
+    ASSERT_TRUE(Find("ActionSplitIMG")->isVisible());
+    window_->ActionSplitIMGClick();
+    EXPECT_EQ(Engine.F_PLAYMODE, 1);
+    EXPECT_TRUE(Find("ActionSplitIMG")->isVisible());
+    EXPECT_TRUE(Find("ActionStandIMG")->isVisible());
+    EXPECT_FALSE(Find("ActionHitIMG")->isVisible());
+    EXPECT_FALSE(Find("ActionDoubleIMG")->isVisible());
+    window_->ActionHitIMGClick(); // not offered: nothing happens
+    EXPECT_EQ(Engine.F_P2CARDIDX, 2);
+
+    window_->ActionSplitIMGClick();
+    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(Engine.F_HANDTOTAL, 3);
+    for (const int index : {Engine.F_P1CARDIDX, Engine.F_P2CARDIDX, Engine.F_P3CARDIDX})
+        EXPECT_EQ(index, 2);
+    // A-9 20 and A-K 21 beat 17, A-5 16 loses: 75 staked, 100 back.
+    EXPECT_EQ(Text("Telop"), QStringLiteral("YOU WIN!!"));
+    EXPECT_EQ(Text("PCardResult3"), QStringLiteral("LOSE"));
+    EXPECT_EQ(Text("PCardResult2"), QStringLiteral("WIN"));
+    EXPECT_EQ(Text("PCardResult1"), QStringLiteral("WIN"));
+    EXPECT_EQ(Text("Label10"), QStringLiteral("100.00"));
+}
+
 TEST_F(MainWindowTest, EarlySurrenderAgainstADealerBlackjack)
 {
     RuleSettings rules = DefaultRules();
