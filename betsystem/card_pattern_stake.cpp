@@ -74,10 +74,10 @@ StakeResult CardPatternStake(EngineState& e, BetPatternFile& pattern, int cardNu
     return PlacementResult(e, CardPatternStake(e, card, cardNumber, pattern.FileName(), lineCard));
 }
 
-StakeResult CardPatternStake(int cardNumber, const std::string& fileName)
+StakeResult CardPatternStake(EngineState& e, int cardNumber, const std::string& fileName)
 {
     BetPatternFile pattern(fileName);
-    return CardPatternStake(Engine, pattern, cardNumber);
+    return CardPatternStake(e, pattern, cardNumber);
 }
 
 std::string CardPatternStake(EngineState& e, const PatternCard& card, int cardNumber,
@@ -122,8 +122,8 @@ int NextCardNumber(const EngineState& e, const PatternCard& card, float initialS
     return card.fields[i];
 }
 
-int NextCardNumber(float initialStake)
+int NextCardNumber(const EngineState& e, float initialStake)
 {
-    const int field = static_cast<int>(ClassifyRoundResult(Engine, initialStake));
-    return IntFromText(GetField(Engine.F_AUTOSYSPARA, ",", field), -1);
+    const int field = static_cast<int>(ClassifyRoundResult(e, initialStake));
+    return IntFromText(GetField(e.F_AUTOSYSPARA, ",", field), -1);
 }

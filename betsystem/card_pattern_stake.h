@@ -20,13 +20,13 @@ struct PatternCard;
 // message starting "賭け額(%)の計算中に例外が発生しました" CR LF, to which the failing
 // limit check is appended. Then the checks of every stake (stake_checks.h).
 StakeResult CardPatternStake(EngineState& e, BetPatternFile& pattern, int cardNumber);
-// The same on the program's record, the file read for this stake alone.
-StakeResult CardPatternStake(int cardNumber, const std::string& fileName);
+// The same with the file read for this stake alone.
+StakeResult CardPatternStake(EngineState& e, int cardNumber, const std::string& fileName);
 
-// The card after the round just settled: the field of the current card's line (F_AUTOSYSPARA)
-// at the position of ClassifyRoundResult(Engine, initialStake), as a whole number; -1 when that
-// field is empty or no number (the next CardPatternStake then reports the card).
-int NextCardNumber(float initialStake);
+// The card after the round just settled on the record: the field of the current card's line
+// (F_AUTOSYSPARA) at the position of ClassifyRoundResult(e, initialStake), as a whole number;
+// -1 when that field is empty or no number (the next CardPatternStake then reports the card).
+int NextCardNumber(const EngineState& e, float initialStake);
 
 // The system's name in messages: the file name without its folder and without
 // "_syspattern.txt".

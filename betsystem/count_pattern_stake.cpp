@@ -65,12 +65,14 @@ std::size_t CountStakeDigits(const EngineState& e, BetPatternFile& pattern,
 
 } // namespace
 
-StakeResult CountPatternStake(std::string_view countType, const std::string& fileName)
+StakeResult CountPatternStake(EngineState& e, std::string_view countType,
+                              const std::string& fileName)
 {
     char digits[24];
     BetPatternFile pattern(fileName);
-    const std::size_t length = CountStakeDigits(Engine, pattern, countType, digits);
-    return PlaceCheckedStake(std::string_view(digits, length));
+    const std::size_t length = CountStakeDigits(e, pattern, countType, digits);
+    return PlacementResult(e,
+                           PlaceCheckedStake(e, std::string_view(digits, length), std::string()));
 }
 
 std::string CountPatternStake(EngineState& e, BetPatternFile& pattern, std::string_view countType)

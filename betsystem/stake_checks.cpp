@@ -61,12 +61,6 @@ StakeResult PlacementResult(const EngineState& e, std::string message)
     return {StakeText(e.F_SHEET1BET.Value()), {}};
 }
 
-StakeResult PlaceCheckedStake(std::string_view stakeText, std::string earlierMessage)
-{
-    EngineState& e = Engine;
-    return PlacementResult(e, PlaceCheckedStake(e, stakeText, std::move(earlierMessage)));
-}
-
 std::string PlaceCheckedStake(EngineState& e, std::string_view stakeText,
                               std::string earlierMessage)
 {

@@ -14,16 +14,13 @@ struct EngineState;
 // "ベット額がレート幅に収まっていません ベット額:%s MIN:%d MAX:%d"; the balance must be at
 // least the stake, else "残高が不足しています 残高:%s ベット額:%s". A failure message is
 // appended to earlierMessage (a card stake's own failure). When the message is then empty,
-// the stake leaves F_BALANCE for F_SHEET1BET (single precision, "%.2f") and is returned as
-// "%.2f".
-StakeResult PlaceCheckedStake(std::string_view stakeText, std::string earlierMessage = {});
+// the stake leaves F_BALANCE for F_SHEET1BET (single precision, "%.2f"). Returns the message
+// alone, empty when the stake was placed (PlacementResult makes it a stake result).
+std::string PlaceCheckedStake(EngineState& e, std::string_view stakeText,
+                              std::string earlierMessage);
 // A placement's message as that result: the message when there is one, else the stake
 // placed in F_SHEET1BET as "%.2f".
 StakeResult PlacementResult(const EngineState& e, std::string message);
-// The same checks and move on the record given, without the stake's text: the message
-// alone, empty when the stake was placed (for callers that read only whether it was).
-std::string PlaceCheckedStake(EngineState& e, std::string_view stakeText,
-                              std::string earlierMessage);
 
 // The part of those checks that depends on the stake text and the table limits alone: whether
 // the text is digits within F_MINIMUM..F_MAXIMUM, and then the stake's amount.

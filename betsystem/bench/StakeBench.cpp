@@ -44,12 +44,12 @@ private:
 };
 
 // Alternating wins and losses: even money won, then lost.
-void SettleAlternately(int round, float stake)
+void SettleAlternately(EngineState& game, int round, float stake)
 {
     const bool won = round % 2 == 0;
-    Engine.F_WINJUDGE = won ? "P,20" : "D,20";
-    Engine.F_BETSTOTAL.Set(stake);
-    Engine.F_REPAYMENT.Set(won ? 2 * stake : 0.0f);
+    game.F_WINJUDGE = won ? "P,20" : "D,20";
+    game.F_BETSTOTAL.Set(stake);
+    game.F_REPAYMENT.Set(won ? 2 * stake : 0.0f);
 }
 
 void BM_CardRound(benchmark::State& state)
@@ -58,15 +58,16 @@ void BM_CardRound(benchmark::State& state)
     const std::string file = folder.Write(
         "Card", "[BETTYPE]\r\nMode=Nomal\r\n[BETPATTERN]\r\nCardNo1=10,2,2,2,2,3,3,3\r\n"
                 "CardNo2=5%,1,1,1,1,3,3,3\r\nCardNo3=20,1,1,1,1,2,2,2\r\n");
-    ResetEngineState();
+    EngineState game;
+    ResetEngineState(game);
     BetPatternFile pattern(file);
     int card = 1;
     int round = 0;
     for (auto _ : state) {
-        Engine.F_BALANCE.Set(1000.0f);
-        benchmark::DoNotOptimize(CardPatternStake(Engine, pattern, card));
-        SettleAlternately(round++, 10.0f);
-        card = NextCardNumber(Engine, pattern.Card(card), 10.0f);
+        game.F_BALANCE.Set(1000.0f);
+        benchmark::DoNotOptimize(CardPatternStake(game, pattern, card));
+        SettleAlternately(game, round++, 10.0f);
+        card = NextCardNumber(game, pattern.Card(card), 10.0f);
     }
 }
 BENCHMARK(BM_CardRound);
@@ -78,14 +79,15 @@ void BM_CountRound(benchmark::State& state)
         folder.Write("Count", "[BETTYPE]\r\nMode=Count\r\n[COUNTPATTERN]\r\nCountType=HILO\r\n"
                               "DefBet=10\r\nJyoken1=2,3,2.0\r\nJyoken2=1,1,1.5\r\n"
                               "Jyoken3=-1,4,0.5\r\n");
-    ResetEngineState();
+    EngineState game;
+    ResetEngineState(game);
     BetPatternFile pattern(file);
-    Engine.F_USE_COUNT = 20;
+    game.F_USE_COUNT = 20;
     int round = 0;
     for (auto _ : state) {
-        Engine.F_BALANCE.Set(1000.0f);
-        Engine.F_COUNT_HILO = static_cast<float>(round++ % 7 - 3) * 0.9f;
-        benchmark::DoNotOptimize(CountPatternStake(Engine, pattern, "HILO"));
+        game.F_BALANCE.Set(1000.0f);
+        game.F_COUNT_HILO = static_cast<float>(round++ % 7 - 3) * 0.9f;
+        benchmark::DoNotOptimize(CountPatternStake(game, pattern, "HILO"));
     }
 }
 BENCHMARK(BM_CountRound);
@@ -96,13 +98,14 @@ void BM_SpecialRound(benchmark::State& state)
     const std::string file =
         folder.Write("Unit", "[BETTYPE]\r\nMode=Special\r\nSubMode=Unit\r\n[BETPATTERN]\r\n"
                              "BaseUnit=1,1,1,1\r\nMaxBet=400\r\nIsTruncMaxBet=True\r\n");
-    ResetEngineState();
+    EngineState game;
+    ResetEngineState(game);
     std::shared_ptr<IBetSystem> system;
     CreateBetSystem(file, system);
     unsigned seed = 12345;
     for (auto _ : state) {
-        Engine.F_BALANCE.Set(1000.0f);
-        benchmark::DoNotOptimize(SpecialStake(Engine, *system));
+        game.F_BALANCE.Set(1000.0f);
+        benchmark::DoNotOptimize(SpecialStake(game, *system));
         seed = seed * 1103515245u + 12345u;
         const unsigned pick = (seed >> 16) % 10;
         ApplyRoundResultTo(*system, pick < 5   ? RoundResultClass::LoseEven

@@ -13,12 +13,13 @@ TEST_F(BetSystemTest, AnEditedPatternFileIsSeenByTheNextRunOnly)
 {
     const std::string file = WritePattern("Edited", {"[BETPATTERN]", "CardNo1=10,1,1,1,1,1,1,1"});
     BetPatternFile run(file);
-    EXPECT_EQ(CardPatternStake(Engine, run, 1).stake, "10.00");
+    EXPECT_EQ(CardPatternStake(game, run, 1).stake, "10.00");
     WritePattern("Edited", {"[BETPATTERN]", "CardNo1=20,1,1,1,1,1,1,1"});
-    EXPECT_EQ(CardPatternStake(Engine, run, 1).stake, "10.00");
+    EXPECT_EQ(CardPatternStake(game, run, 1).stake, "10.00");
     BetPatternFile next(file);
-    EXPECT_EQ(CardPatternStake(Engine, next, 1).stake, "20.00");
-    EXPECT_EQ(CardPatternStake(1, file).stake, "20.00"); // a stake by file name reads it afresh
+    EXPECT_EQ(CardPatternStake(game, next, 1).stake, "20.00");
+    EXPECT_EQ(CardPatternStake(game, 1, file).stake,
+              "20.00"); // a stake by file name reads it afresh
 }
 
 TEST_F(BetSystemTest, KeptValuesEqualWhatTheSettingsReaderGives)

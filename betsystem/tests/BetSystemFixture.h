@@ -1,7 +1,7 @@
 #pragma once
 
-// A temporary installation folder with a "betpattern" folder, a fresh engine state and no bet
-// system yet, for each test.
+// A temporary installation folder with a "betpattern" folder, a fresh game of the test's own
+// and no bet system yet, for each test.
 
 #include "betsystem/bet_pattern_file.h"
 #include "betsystem/bet_system.h"
@@ -28,7 +28,7 @@ protected:
     {
         install_.emplace(std::initializer_list<const char*>{"betpattern"}, "corvella-bets");
         folder_ = install_->Path();
-        ResetEngineState();
+        ResetEngineState(game);
     }
 
     void TearDown() override { install_.reset(); }
@@ -45,6 +45,8 @@ protected:
         return Utf8ToShiftJis(path.string());
     }
 
+    // The game the stakes are placed on.
+    EngineState game;
     // The system a test makes and plays (current_bet_system.h).
     std::shared_ptr<IBetSystem> system_;
 

@@ -18,19 +18,19 @@ struct Counts
     int hiOpt = 0;
 };
 
-void SetCounts(const Counts& counts)
+void SetCounts(EngineState& game, const Counts& counts)
 {
-    Engine.F_USE_COUNT = counts.used;
-    Engine.F_COUNT_HILO = counts.hilo;
-    Engine.F_COUNT_KO = counts.ko;
-    Engine.F_COUNT_HIOPTACEAFTER = counts.hiOpt;
+    game.F_USE_COUNT = counts.used;
+    game.F_COUNT_HILO = counts.hilo;
+    game.F_COUNT_KO = counts.ko;
+    game.F_COUNT_HIOPTACEAFTER = counts.hiOpt;
 }
 
 } // namespace
 
 TEST_F(BetSystemTest, CountStakeIsTheBaseTimesTheFactorOfTheFirstConditionMet)
 {
-    Engine.F_MINIMUM = 5;
+    game.F_MINIMUM = 5;
     const struct
     {
         const char* what;
@@ -93,9 +93,9 @@ TEST_F(BetSystemTest, CountStakeIsTheBaseTimesTheFactorOfTheFirstConditionMet)
         std::vector<std::string_view> lines{"[BETTYPE]", "Mode=Count", "[COUNTPATTERN]"};
         lines.insert(lines.end(), c.pattern.begin(), c.pattern.end());
         const std::string file = WritePattern("Count" + std::to_string(index++), lines);
-        SetCounts(c.counts);
-        Engine.F_BALANCE.Set(1000.0f);
-        const StakeResult result = CountPatternStake(c.type, file);
+        SetCounts(game, c.counts);
+        game.F_BALANCE.Set(1000.0f);
+        const StakeResult result = CountPatternStake(game, c.type, file);
         EXPECT_EQ(result.message, "") << c.what;
         EXPECT_EQ(result.stake, c.stake) << c.what;
     }
@@ -105,6 +105,6 @@ TEST_F(BetSystemTest, ACountBaseThatIsNoNumberStakesZero)
 {
     const std::string file =
         WritePattern("NoBase", {"[COUNTPATTERN]", "DefBet=ten", "Jyoken1=0,0,2.0"});
-    EXPECT_EQ(ShiftJisToUtf8(CountPatternStake("HILO", file).message),
+    EXPECT_EQ(ShiftJisToUtf8(CountPatternStake(game, "HILO", file).message),
               "ベット額がレート幅に収まっていません ベット額:0 MIN:1 MAX:500");
 }

@@ -111,19 +111,19 @@ TEST_F(BetSystemTest, SpecialRoundsStakeFromTheCurrentSystemAndFeedItTheirResult
                   system_)
                   .code,
               0);
-    EXPECT_EQ(SpecialStake(Engine, *system_).stake, "2.00");
+    EXPECT_EQ(SpecialStake(game, *system_).stake, "2.00");
     ApplyRoundResultTo(*system_, RoundResultClass::LoseEven);
-    EXPECT_EQ(SpecialStake(Engine, *system_).stake, "3.00");
+    EXPECT_EQ(SpecialStake(game, *system_).stake, "3.00");
     ApplyRoundResultTo(*system_, RoundResultClass::LoseDouble);
     EXPECT_EQ(system_->GetUnitText(), "1,1,1,1,2,3,3");
     for (const int ignored : {0, 1, 9})
         ApplyRoundResultTo(*system_, static_cast<RoundResultClass>(ignored));
     EXPECT_EQ(system_->GetUnitText(), "1,1,1,1,2,3,3");
     ApplyRoundResultTo(*system_, RoundResultClass::WinEven);
-    EXPECT_EQ(SpecialStake(Engine, *system_).stake, "4.00");
-    EXPECT_EQ(Engine.F_BALANCE.Text(), "991.00");
+    EXPECT_EQ(SpecialStake(game, *system_).stake, "4.00");
+    EXPECT_EQ(game.F_BALANCE.Text(), "991.00");
 
-    Engine.F_MAXIMUM = 3;
-    EXPECT_EQ(ShiftJisToUtf8(SpecialStake(Engine, *system_).message),
+    game.F_MAXIMUM = 3;
+    EXPECT_EQ(ShiftJisToUtf8(SpecialStake(game, *system_).message),
               "ベット額がレート幅に収まっていません ベット額:4 MIN:1 MAX:3");
 }

@@ -73,15 +73,15 @@ TEST_F(PatternEditorFileTest, CardSystemMadeFromScratchIsStakedByTheSimulatorAnd
     EXPECT_EQ(IniReadText("BETPATTERN", "CardNo21", path), "");
     EXPECT_EQ(IniReadText("INFO", "Name", path), "");
 
-    Engine.F_BALANCE.Set(1000.0f);
-    const StakeResult first = CardPatternStake(1, path);
+    game.F_BALANCE.Set(1000.0f);
+    const StakeResult first = CardPatternStake(game, 1, path);
     EXPECT_EQ(first.message, "");
     EXPECT_EQ(first.stake, "10.00");
-    const StakeResult second = CardPatternStake(2, path);
+    const StakeResult second = CardPatternStake(game, 2, path);
     EXPECT_EQ(second.stake, "20.00");
-    EXPECT_EQ(Engine.F_AUTOSYSPARA, "20,1,1,1,1,3,3,3");
-    Engine.F_BALANCE.Set(1000.0f);
-    EXPECT_EQ(CardPatternStake(3, path).stake, "50.00");
+    EXPECT_EQ(game.F_AUTOSYSPARA, "20,1,1,1,1,3,3,3");
+    game.F_BALANCE.Set(1000.0f);
+    EXPECT_EQ(CardPatternStake(game, 3, path).stake, "50.00");
 
     PatternModel reread;
     reread.name = S("マーチン");
@@ -106,14 +106,14 @@ TEST_F(PatternEditorFileTest, CountSystemKeepsTickedRowsRenumberedAndIsStakedByT
     EXPECT_EQ(IniReadText("COUNTPATTERN", "Jyoken2", path), "-1,2,0.5");
     EXPECT_EQ(IniReadText("COUNTPATTERN", "Jyoken3", path), "");
 
-    Engine.F_MINIMUM = 1;
-    Engine.F_BALANCE.Set(1000.0f);
-    Engine.F_USE_COUNT = 10;
-    Engine.F_COUNT_KO = 2.5f;
-    EXPECT_EQ(CountPatternStake(IniReadText("COUNTPATTERN", "CountType", path), path).stake,
+    game.F_MINIMUM = 1;
+    game.F_BALANCE.Set(1000.0f);
+    game.F_USE_COUNT = 10;
+    game.F_COUNT_KO = 2.5f;
+    EXPECT_EQ(CountPatternStake(game, IniReadText("COUNTPATTERN", "CountType", path), path).stake,
               "20.00");
-    Engine.F_COUNT_KO = -3.0f;
-    EXPECT_EQ(CountPatternStake("KO", path).stake, "5.00");
+    game.F_COUNT_KO = -3.0f;
+    EXPECT_EQ(CountPatternStake(game, "KO", path).stake, "5.00");
 
     PatternModel reread;
     ASSERT_EQ(LoadPatternFile(path, reread).code, 0);

@@ -8,11 +8,11 @@
 
 namespace {
 
-void SettledRound(const char* judge, float staked, float paidBack)
+void SettledRound(EngineState& game, const char* judge, float staked, float paidBack)
 {
-    Engine.F_WINJUDGE = judge;
-    Engine.F_BETSTOTAL.Set(staked);
-    Engine.F_REPAYMENT.Set(paidBack);
+    game.F_WINJUDGE = judge;
+    game.F_BETSTOTAL.Set(staked);
+    game.F_REPAYMENT.Set(paidBack);
 }
 
 using R = RoundResultClass;
@@ -48,14 +48,14 @@ TEST_F(BetSystemTest, ClassifyRoundResultByOutcomeAndTruncatedRatio)
         {"D,20", 0, 0, 0, R::LoseOther, "nothing staked at all"},
     };
     for (const auto& c : cases) {
-        SettledRound(c.judge, c.staked, c.paidBack);
-        EXPECT_EQ(ClassifyRoundResult(Engine, c.stake), c.expected) << c.what;
+        SettledRound(game, c.judge, c.staked, c.paidBack);
+        EXPECT_EQ(ClassifyRoundResult(game, c.stake), c.expected) << c.what;
     }
 }
 
 TEST_F(BetSystemTest, NextCardIsTheCardLineFieldOfTheResultClass)
 {
-    Engine.F_AUTOSYSPARA = "10,12,13,14,15,16,x,";
+    game.F_AUTOSYSPARA = "10,12,13,14,15,16,x,";
     const struct
     {
         const char* judge;
@@ -68,7 +68,7 @@ TEST_F(BetSystemTest, NextCardIsTheCardLineFieldOfTheResultClass)
         {"T,20", 10, 10, -1},                                            // a push has no field
     };
     for (const auto& c : cases) {
-        SettledRound(c.judge, c.staked, c.paidBack);
-        EXPECT_EQ(NextCardNumber(10), c.next) << c.judge << " " << c.staked;
+        SettledRound(game, c.judge, c.staked, c.paidBack);
+        EXPECT_EQ(NextCardNumber(game, 10), c.next) << c.judge << " " << c.staked;
     }
 }

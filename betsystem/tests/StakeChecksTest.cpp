@@ -8,9 +8,9 @@
 
 TEST_F(BetSystemTest, StakesOutsideTheLimitsOrAboveTheBalanceAreRefusedInThatOrder)
 {
-    Engine.F_MINIMUM = 10;
-    Engine.F_MAXIMUM = 200;
-    Engine.F_BALANCE.Set(150.0f);
+    game.F_MINIMUM = 10;
+    game.F_MAXIMUM = 200;
+    game.F_BALANCE.Set(150.0f);
     const struct
     {
         const char* stake;
@@ -24,30 +24,31 @@ TEST_F(BetSystemTest, StakesOutsideTheLimitsOrAboveTheBalanceAreRefusedInThatOrd
         {"160", "残高が不足しています 残高:150.00 ベット額:160"},
     };
     for (const auto& c : cases) {
-        const StakeResult result = PlaceCheckedStake(c.stake);
+        const StakeResult result =
+            PlacementResult(game, PlaceCheckedStake(game, c.stake, std::string()));
         EXPECT_EQ(ShiftJisToUtf8(result.message), c.message) << c.stake;
-        EXPECT_EQ(Engine.F_BALANCE.Text(), "150.00");
+        EXPECT_EQ(game.F_BALANCE.Text(), "150.00");
     }
 }
 
 TEST_F(BetSystemTest, APassingStakeMovesFromTheBalanceToSeatOne)
 {
-    Engine.F_BALANCE.SetText("100.5");
-    const StakeResult result = PlaceCheckedStake("040");
+    game.F_BALANCE.SetText("100.5");
+    const StakeResult result = PlacementResult(game, PlaceCheckedStake(game, "040", std::string()));
     EXPECT_EQ(result.message, "");
     EXPECT_EQ(result.stake, "40.00");
-    EXPECT_EQ(Engine.F_BALANCE.Text(), "60.50");
-    EXPECT_EQ(Engine.F_SHEET1BET.Text(), "40.00");
+    EXPECT_EQ(game.F_BALANCE.Text(), "60.50");
+    EXPECT_EQ(game.F_SHEET1BET.Text(), "40.00");
 }
 
 TEST_F(BetSystemTest, AnEarlierMessageStopsTheStakeAndCollectsTheFailure)
 {
-    Engine.F_MINIMUM = 0;
-    const StakeResult passing = PlaceCheckedStake("0", "earlier\r\n");
+    game.F_MINIMUM = 0;
+    const StakeResult passing = PlacementResult(game, PlaceCheckedStake(game, "0", "earlier\r\n"));
     EXPECT_EQ(passing.message, "earlier\r\n");
-    EXPECT_EQ(Engine.F_BALANCE.Text(), "1000.00");
-    Engine.F_MINIMUM = 1;
-    const StakeResult failing = PlaceCheckedStake("0", "earlier\r\n");
+    EXPECT_EQ(game.F_BALANCE.Text(), "1000.00");
+    game.F_MINIMUM = 1;
+    const StakeResult failing = PlacementResult(game, PlaceCheckedStake(game, "0", "earlier\r\n"));
     EXPECT_EQ(ShiftJisToUtf8(failing.message),
               "earlier\r\nベット額がレート幅に収まっていません ベット額:0 MIN:1 MAX:500");
 }

@@ -128,8 +128,8 @@ TEST_F(EditorTest, ACardSystemMadeFromScratchIsSavedForTheSimulatorAndLoadsBackT
     EXPECT_EQ(IniReadText("BETPATTERN", "CardNo3", path), "40,1,1,1,1,1,1,1");
     EXPECT_EQ(IniReadText("BETPATTERN", "CardNo20", path), ",,");
     EXPECT_EQ(IniReadText("BETPATTERN", "CardNo21", path), "");
-    Engine.F_BALANCE.Set(1000.0f);
-    EXPECT_EQ(CardPatternStake(2, path).stake, "20.00");
+    game.F_BALANCE.Set(1000.0f);
+    EXPECT_EQ(CardPatternStake(game, 2, path).stake, "20.00");
 
     // Clear-all, then choose it again: the same cards, the list stays on it, and deleting it
     // right away asks about this system.

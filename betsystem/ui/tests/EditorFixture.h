@@ -47,7 +47,7 @@ protected:
         install_.emplace(std::initializer_list<const char*>{"betpattern", "Graph"},
                          "corvella-betsystem-ui");
         folder_ = install_->Path();
-        ResetEngineState();
+        ResetEngineState(game);
         SetClock(DateTime{2024, 5, 6, 7, 8, 9, 0});
     }
 
@@ -56,6 +56,9 @@ protected:
         ResetClock();
         install_.reset();
     }
+
+    // The game the tests stake and run on.
+    EngineState game;
 
     static std::string Base() { return BasePath(); }
     static std::string S(const char* utf8) { return Utf8ToShiftJis(utf8); }

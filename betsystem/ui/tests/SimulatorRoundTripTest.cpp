@@ -21,7 +21,7 @@ std::string StandingChart()
     return text;
 }
 
-SimulationOutcome RunFiftyRounds(const std::string& system)
+SimulationOutcome RunFiftyRounds(EngineState& game, const std::string& system)
 {
     SimulationHost host;
     SimulationRequest request;
@@ -30,7 +30,7 @@ SimulationOutcome RunFiftyRounds(const std::string& system)
     request.roundsText = "50";
     request.graphPath = BasePath() + "Graph/run_TmpGraph.txt";
     request.logPath = BasePath() + "log/runAutoExec.txt";
-    return RunSimulation(request, host, Engine);
+    return RunSimulation(request, host, game);
 }
 
 } // namespace
@@ -41,9 +41,9 @@ TEST_F(EditorTest, ASystemSavedInTheEditorIsRunAndAChangedOneIsReadAfresh)
         ForceFolders(Base() + folder);
     WriteWholeFile(StrategyFilePath("Stand"), StandingChart());
     WriteRulesFile(DefaultRules());
-    ResetEngineState();
-    LoadRules();
-    SeedRandom(7);
+    ResetEngineState(game);
+    LoadRules(game);
+    SeedRandom(game, 7);
 
     DialogScript script;
     TBetSysPatternForm form;
@@ -57,7 +57,7 @@ TEST_F(EditorTest, ASystemSavedInTheEditorIsRunAndAChangedOneIsReadAfresh)
     ASSERT_EQ(Shown(script), std::vector<std::string>{"保存しました"});
     EXPECT_EQ(ListBetSystems(), std::vector<std::string>{S("倍賭け")});
 
-    const SimulationOutcome first = RunFiftyRounds(S("倍賭け"));
+    const SimulationOutcome first = RunFiftyRounds(game, S("倍賭け"));
     ASSERT_EQ(first.result, SimulationCompleted) << ShiftJisToUtf8(first.message);
     EXPECT_EQ(first.roundsPlayed, 50);
 
@@ -67,7 +67,7 @@ TEST_F(EditorTest, ASystemSavedInTheEditorIsRunAndAChangedOneIsReadAfresh)
     script.QueueMessageBoxAnswer(QMessageBox::Yes);
     Click(form, "BtnSave");
     EXPECT_EQ(Shown(script).back(), "保存しました");
-    const SimulationOutcome second = RunFiftyRounds(S("倍賭け"));
+    const SimulationOutcome second = RunFiftyRounds(game, S("倍賭け"));
     EXPECT_NE(second.result, SimulationCompleted);
     EXPECT_EQ(second.roundsPlayed, 0);
     EXPECT_NE(ShiftJisToUtf8(second.message).find("ベット額がレート幅に収まっていません"),
