@@ -36,9 +36,8 @@ float HiOptAceAdjustment(int cardsSeen, int acesSeen)
     return static_cast<float>(cardsSeen) / 13.0f - static_cast<float>(acesSeen);
 }
 
-CountFigures CurrentCountFigures()
+CountFigures CurrentCountFigures(const EngineState& e)
 {
-    const EngineState& e = Engine;
     const float h = HiOptAceAdjustment(e.F_USE_COUNT, e.F_COUNT_HIOPTACECNT);
     CountFigures figures;
     figures.cardsSeen =
@@ -54,20 +53,28 @@ CountFigures CurrentCountFigures()
     return figures;
 }
 
-SavedCounts SaveCounts()
+SavedCounts SaveCounts(const EngineState& e)
 {
-    const EngineState& e = Engine;
     return {e.F_COUNT_HILO,          e.F_COUNT_KO,          e.F_COUNT_HIOPT,
             e.F_COUNT_HIOPTACEAFTER, e.F_COUNT_HIOPTACECNT, e.F_USE_COUNT};
 }
 
-void RestoreCounts(const SavedCounts& counts)
+void RestoreCounts(EngineState& e, const SavedCounts& counts)
 {
-    EngineState& e = Engine;
     e.F_COUNT_HILO = counts.hiLo;
     e.F_COUNT_KO = counts.ko;
     e.F_COUNT_HIOPT = counts.hiOpt;
     e.F_COUNT_HIOPTACEAFTER = counts.hiOptAceAfter;
     e.F_COUNT_HIOPTACECNT = counts.hiOptAces;
     e.F_USE_COUNT = counts.cardsSeen;
+}
+
+SavedCounts SaveCounts()
+{
+    return SaveCounts(Engine);
+}
+
+void RestoreCounts(const SavedCounts& counts)
+{
+    RestoreCounts(Engine, counts);
 }

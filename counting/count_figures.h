@@ -1,10 +1,12 @@
 #pragma once
 
-// What the counting window shows for the counts of the engine state: the cards seen out of
+// What the counting window shows for the counts of a game: the cards seen out of
 // the shoe, each count as a rounded figure with its colour, the true counts with seven
 // decimals and the Hi-Opt I ace side count. Texts are code page 932.
 
 #include <string>
+
+struct EngineState;
 
 // One count panel's big figure: "±0" in grey, "+n" in red, "-n" in grey.
 struct CountFigure
@@ -32,10 +34,10 @@ CountFigure RoundedCountFigure(double count);
 // minus the aces seen, in single precision, not divided by the decks remaining.
 float HiOptAceAdjustment(int cardsSeen, int acesSeen);
 
-// The figures for the current counts of the engine state.
-CountFigures CurrentCountFigures();
+// The figures for the current counts of the game.
+CountFigures CurrentCountFigures(const EngineState& e);
 
-// The six count fields of the engine state, kept aside and put back: the table shows the two
+// The six count fields of a game, kept aside and put back: the table shows the two
 // cards of a split one at a time although the engine counts them together.
 struct SavedCounts
 {
@@ -46,5 +48,8 @@ struct SavedCounts
     int hiOptAces = 0;
     int cardsSeen = 0;
 };
+SavedCounts SaveCounts(const EngineState& e);
+void RestoreCounts(EngineState& e, const SavedCounts& counts);
+// The same on the table's game, for the table's split display until it passes its game.
 SavedCounts SaveCounts();
 void RestoreCounts(const SavedCounts& counts);

@@ -34,11 +34,6 @@ std::array<Card, SeeThroughSlots> NextShoeCards(const EngineState& e)
     return cards;
 }
 
-std::array<Card, SeeThroughSlots> NextShoeCards()
-{
-    return NextShoeCards(Engine);
-}
-
 std::string SeeThroughCardName(Card card)
 {
     if (!card.IsCard())

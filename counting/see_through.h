@@ -20,8 +20,6 @@ bool NextDealShuffles(const EngineState& e);
 // the shoe (or no shoe at all) holds no card, so its slot is cleared rather than showing a
 // card that will not be dealt next. When the next deal shuffles, every slot is empty.
 std::array<Card, SeeThroughSlots> NextShoeCards(const EngineState& e);
-// The same for this thread's record.
-std::array<Card, SeeThroughSlots> NextShoeCards();
 
 // A card's name in its slot: the suit letter spelt out, the rank as a number ("ダイヤ12",
 // "ハート1"); empty for no card. Code page 932.

@@ -358,7 +358,7 @@ void TCorvellaMain::CountingSetBtnClick()
     // A fresh table: the shoe emptied (the next deal shuffles a new one), the counts and the
     // round counter at 0.
     RestartTableAfterRules();
-    ShowCountingWindow(this);
+    ShowCountingWindow(this, Engine);
     RefreshSeeThrough();
 }
 
@@ -367,7 +367,7 @@ void TCorvellaMain::BtnSeeThroughBtnClick()
     if (busy_)
         return;
     HidePanels();
-    ShowSeeThroughWindow(this);
+    ShowSeeThroughWindow(this, Engine);
 }
 
 void TCorvellaMain::DormioBtnClick()

@@ -26,11 +26,13 @@ QPointer<TCardSeeThroughForm>& SeeThrough()
 
 } // namespace
 
-void ShowCountingWindow(QWidget* owner)
+void ShowCountingWindow(QWidget* owner, const EngineState& game)
 {
     QPointer<TCountingForm>& window = Counting();
+    if (window && &window->Game() != &game)
+        delete window.data();
     if (!window)
-        window = new TCountingForm(owner);
+        window = new TCountingForm(owner, game);
     window->ResetTexts();
     ShowToolWindow(window);
     App().F_COUNTINGFLG = true;
@@ -54,13 +56,15 @@ QWidget* CountingWindow()
     return Counting().data();
 }
 
-void ShowSeeThroughWindow(QWidget* owner)
+void ShowSeeThroughWindow(QWidget* owner, const EngineState& game)
 {
-    if (App().F_SEETHROUGHFLG && SeeThrough() && SeeThrough()->isVisible())
-        return;
     QPointer<TCardSeeThroughForm>& window = SeeThrough();
+    if (window && &window->Game() != &game)
+        delete window.data();
+    if (App().F_SEETHROUGHFLG && window && window->isVisible())
+        return;
     if (!window)
-        window = new TCardSeeThroughForm(owner);
+        window = new TCardSeeThroughForm(owner, game);
     App().F_SEETHROUGHFLG = true;
     window->RefreshSeeThrough();
     ShowToolWindow(window);

@@ -21,8 +21,8 @@ constexpr int ImageHeight = 83;
 
 } // namespace
 
-TCardSeeThroughForm::TCardSeeThroughForm(QWidget* owner)
-    : ToolWindow(owner, ToolSide::Right, [] { App().F_SEETHROUGHFLG = false; })
+TCardSeeThroughForm::TCardSeeThroughForm(QWidget* owner, const EngineState& game)
+    : ToolWindow(owner, ToolSide::Right, [] { App().F_SEETHROUGHFLG = false; }), game_(&game)
 {
     setObjectName(QStringLiteral("TCardSeeThroughForm"));
     setWindowTitle(QStringLiteral("カードシューター透視"));
@@ -69,7 +69,7 @@ TCardSeeThroughForm::TCardSeeThroughForm(QWidget* owner)
 
 void TCardSeeThroughForm::RefreshSeeThrough()
 {
-    const std::array<Card, SeeThroughSlots> cards = NextShoeCards(Engine);
+    const std::array<Card, SeeThroughSlots> cards = NextShoeCards(*game_);
     for (int i = 0; i < SeeThroughSlots; ++i) {
         const Card card = cards[static_cast<size_t>(i)];
         QLabel* image = images_[static_cast<size_t>(i)];
@@ -83,7 +83,7 @@ void TCardSeeThroughForm::RefreshSeeThrough()
             image->setPixmap(picture);
         label->setText(ToQt(SeeThroughCardName(card)));
     }
-    const bool shuffles = NextDealShuffles(Engine);
+    const bool shuffles = NextDealShuffles(*game_);
     for (QWidget* slot : slots_)
         slot->setVisible(!shuffles);
     shuffleNote_->setVisible(shuffles);

@@ -5,13 +5,15 @@
 #include <array>
 
 class QLabel;
+struct EngineState;
 
 // The see-through window "カードシューター透視": the next twelve cards of the shoe, face up
-// with their names, in the group boxes "1".."12" (Image<i> above Label<i>) on black.
+// with their names, in the group boxes "1".."12" (Image<i> above Label<i>) on black, from the
+// shoe of the game it was opened for.
 class TCardSeeThroughForm : public ToolWindow
 {
 public:
-    explicit TCardSeeThroughForm(QWidget* owner);
+    TCardSeeThroughForm(QWidget* owner, const EngineState& game);
     TCardSeeThroughForm(const TCardSeeThroughForm&) = delete;
     TCardSeeThroughForm& operator=(const TCardSeeThroughForm&) = delete;
 
@@ -23,8 +25,11 @@ public:
     // rounds, when the next deal shuffles a new shoe, the slots are cleared and give way to
     // the note ShuffleNote that says so.
     void RefreshSeeThrough();
+    // The game whose shoe it shows.
+    const EngineState& Game() const { return *game_; }
 
 private:
+    const EngineState* game_;
     std::array<QWidget*, 12> slots_{};
     std::array<QLabel*, 12> images_{};
     std::array<QLabel*, 12> labels_{};

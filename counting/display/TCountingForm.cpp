@@ -50,8 +50,8 @@ void ShowFigure(QLabel* panel, const CountFigure& figure)
 
 } // namespace
 
-TCountingForm::TCountingForm(QWidget* owner)
-    : ToolWindow(owner, ToolSide::Left, [] { App().F_COUNTINGFLG = false; })
+TCountingForm::TCountingForm(QWidget* owner, const EngineState& game)
+    : ToolWindow(owner, ToolSide::Left, [] { App().F_COUNTINGFLG = false; }), game_(&game)
 {
     setObjectName(QStringLiteral("TCountingForm"));
     setWindowTitle(QStringLiteral("カウンティング"));
@@ -116,7 +116,7 @@ void TCountingForm::ResetTexts()
 
 void TCountingForm::ShowCounts()
 {
-    const CountFigures figures = CurrentCountFigures();
+    const CountFigures figures = CurrentCountFigures(*game_);
     Panel4_->setText(ToQt(figures.cardsSeen));
     ShowFigure(Panel1_, figures.hiLo);
     ShowFigure(Panel2_, figures.ko);

@@ -1,4 +1,4 @@
-// The counting window's figures from the engine's counts, card by card as table play counts
+// The counting window's figures from a game's counts, card by card as table play counts
 // them.
 
 #include "counting/count_figures.h"
@@ -18,14 +18,16 @@ namespace {
 class CountFiguresTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ResetEngineState(); }
+    void SetUp() override { ResetEngineState(game); }
 
-    static void Count(int decks, std::initializer_list<const char*> cards)
+    void Count(int decks, std::initializer_list<const char*> cards)
     {
-        Engine.F_DECK = decks;
+        game.F_DECK = decks;
         for (const char* card : cards)
-            CountCard(Engine, ParseCardCode(card));
+            CountCard(game, ParseCardCode(card));
     }
+
+    EngineState game;
 };
 
 TEST_F(CountFiguresTest, RoundedFiguresAndTheirColours)
@@ -49,8 +51,8 @@ TEST_F(CountFiguresTest, RoundedFiguresAndTheirColours)
 
 TEST_F(CountFiguresTest, AFreshStateShowsZeroes)
 {
-    Engine.F_DECK = 6;
-    const CountFigures f = CurrentCountFigures();
+    game.F_DECK = 6;
+    const CountFigures f = CurrentCountFigures(game);
     EXPECT_EQ(f.cardsSeen, SJIS("0 / 312     (消化枚数) / (総枚数)"));
     for (const CountFigure* figure : {&f.hiLo, &f.ko, &f.hiOpt}) {
         EXPECT_EQ(figure->text, SJIS("±0"));
@@ -65,7 +67,7 @@ TEST_F(CountFiguresTest, AFreshStateShowsZeroes)
 TEST_F(CountFiguresTest, OneDeckFirstCardAFive)
 {
     Count(1, {"D5"});
-    const CountFigures f = CurrentCountFigures();
+    const CountFigures f = CurrentCountFigures(game);
     EXPECT_EQ(f.cardsSeen, SJIS("1 / 52     (消化枚数) / (総枚数)"));
     EXPECT_EQ(f.hiLo.text, "+1");
     EXPECT_TRUE(f.hiLo.red);
@@ -81,7 +83,7 @@ TEST_F(CountFiguresTest, OneDeckFirstCardAFive)
 TEST_F(CountFiguresTest, OneDeckFirstCardAnAce)
 {
     Count(1, {"S1"});
-    const CountFigures f = CurrentCountFigures();
+    const CountFigures f = CurrentCountFigures(game);
     EXPECT_EQ(f.hiLo.text, "-1");
     EXPECT_FALSE(f.hiLo.red);
     EXPECT_EQ(f.hiLoTrue, "-1.0196079");
@@ -97,24 +99,24 @@ TEST_F(CountFiguresTest, OneDeckFirstCardAnAce)
 TEST_F(CountFiguresTest, CardsCountInTheOrderTheyAppear)
 {
     Count(1, {"H5", "S13", "D6"});
-    EXPECT_EQ(CurrentCountFigures().hiLoTrue, "1.0408323");
-    ResetCounts(Engine);
+    EXPECT_EQ(CurrentCountFigures(game).hiLoTrue, "1.0408323");
+    ResetCounts(game);
     Count(1, {"H5", "D6", "S13"});
-    EXPECT_EQ(CurrentCountFigures().hiLoTrue, "0.9983835");
+    EXPECT_EQ(CurrentCountFigures(game).hiLoTrue, "0.9983835");
 }
 
 // A 7 moves only the card counter; thirteen cards without an ace add one to Hi-Opt I's figure.
 TEST_F(CountFiguresTest, SevensAndTheAceAdjustment)
 {
     Count(6, {"C7"});
-    CountFigures f = CurrentCountFigures();
+    CountFigures f = CurrentCountFigures(game);
     EXPECT_EQ(f.cardsSeen, SJIS("1 / 312     (消化枚数) / (総枚数)"));
     EXPECT_EQ(f.hiLoTrue, "0.0000000");
     EXPECT_EQ(f.hiLo.text, SJIS("±0"));
 
-    ResetCounts(Engine);
+    ResetCounts(game);
     Count(6, {"C7", "C8", "C9", "D7", "D8", "D9", "S7", "S8", "S9", "H7", "H8", "H9", "C2"});
-    f = CurrentCountFigures();
+    f = CurrentCountFigures(game);
     EXPECT_EQ(f.hiOptTrue, "0.0000000");
     EXPECT_EQ(f.hiOpt.text, "+1");
     EXPECT_EQ(f.aceCount, SJIS("0枚 影響値：1.00000 "));
@@ -127,7 +129,7 @@ TEST_F(CountFiguresTest, AGameResetLeavesTheToolWindowsOpen)
     ResetAppState();
     App().F_SEETHROUGHFLG = true;
     App().F_DORMIOFLG = true;
-    ResetEngineState();
+    ResetEngineState(game);
     EXPECT_TRUE(App().F_SEETHROUGHFLG);
     EXPECT_TRUE(App().F_DORMIOFLG);
     EXPECT_FALSE(App().F_COUNTINGFLG);

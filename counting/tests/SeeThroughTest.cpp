@@ -30,17 +30,18 @@ TEST(SeeThrough, CardNames)
 // During a round the slots follow the index through the shoe; past its end they hold no card.
 TEST(SeeThrough, SlotsFromTheIndexToTheEndOfTheShoe)
 {
-    ResetEngineState();
-    Engine.F_PLAYMODE = 1;
-    EXPECT_EQ(NextShoeCards(), (std::array<Card, SeeThroughSlots>{})); // no shoe yet
+    EngineState game;
+    ResetEngineState(game);
+    game.F_PLAYMODE = 1;
+    EXPECT_EQ(NextShoeCards(game), (std::array<Card, SeeThroughSlots>{})); // no shoe yet
 
-    Engine.F_DECK = 1;
-    BuildShoe(Engine);
-    const std::vector<Card> shoe = Engine.F_CARDTBL.All();
+    game.F_DECK = 1;
+    BuildShoe(game);
+    const std::vector<Card> shoe = game.F_CARDTBL.All();
     ASSERT_EQ(shoe.size(), 52u);
     for (const int index : {0, 7, 40, 47, 51, 52}) {
-        Engine.F_CARDTBLIDX = index;
-        const std::array<Card, SeeThroughSlots> slots = NextShoeCards();
+        game.F_CARDTBLIDX = index;
+        const std::array<Card, SeeThroughSlots> slots = NextShoeCards(game);
         for (int i = 0; i < SeeThroughSlots; ++i) {
             const size_t position = static_cast<size_t>(index + i);
             const Card expected = position < shoe.size() ? shoe[position] : Card();
@@ -48,8 +49,8 @@ TEST(SeeThrough, SlotsFromTheIndexToTheEndOfTheShoe)
         }
     }
     // Five cards left: slots 1..5 hold them, 6..12 nothing.
-    Engine.F_CARDTBLIDX = 47;
-    const std::array<Card, SeeThroughSlots> slots = NextShoeCards();
+    game.F_CARDTBLIDX = 47;
+    const std::array<Card, SeeThroughSlots> slots = NextShoeCards(game);
     EXPECT_TRUE(slots[4].IsCard());
     EXPECT_FALSE(slots[5].IsCard());
 }

@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder_.isValid());
-        ResetEngineState();
+        ResetEngineState(game);
         SetBasePath(Utf8ToShiftJis(folder_.path().toStdString() + "/"));
         ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("image")));
         // Every card's picture: a plain colour by rank, so that a test can tell them apart.
@@ -79,22 +79,23 @@ protected:
         return Find(window, panel)->styleSheet().contains(QLatin1String(colour));
     }
 
-    static void StackShoe(std::initializer_list<const char*> codes)
+    void StackShoe(std::initializer_list<const char*> codes)
     {
-        Engine.F_CARDTBL.clear();
+        game.F_CARDTBL.clear();
         for (const char* code : codes)
-            Engine.F_CARDTBL.push_back(ParseCardCode(code));
-        Engine.F_CARDTBLIDX = 0;
+            game.F_CARDTBL.push_back(ParseCardCode(code));
+        game.F_CARDTBLIDX = 0;
     }
 
     QTemporaryDir folder_;
+    EngineState game; // the game the windows show
     std::unique_ptr<QWidget> owner_;
 };
 
 TEST_F(CountingWindowsTest, TheCountingWindowShowsEachCountAsItIs)
 {
-    Engine.F_DECK = 1;
-    ShowCountingWindow(owner_.get());
+    game.F_DECK = 1;
+    ShowCountingWindow(owner_.get(), game);
     QWidget* window = CountingWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
@@ -114,7 +115,7 @@ TEST_F(CountingWindowsTest, TheCountingWindowShowsEachCountAsItIs)
         EXPECT_EQ(Text(window, label), QStringLiteral("0")) << label;
 
     // One deck, first card a 5: every count +1 in red.
-    CountCard(Engine, ParseCardCode("D5"));
+    CountCard(game, ParseCardCode("D5"));
     CountingWindowShowCard();
     EXPECT_EQ(Text(window, "Panel4"), QStringLiteral("1 / 52     (消化枚数) / (総枚数)"));
     for (const char* panel : {"Panel1", "Panel2", "Panel3"}) {
@@ -126,8 +127,8 @@ TEST_F(CountingWindowsTest, TheCountingWindowShowsEachCountAsItIs)
     EXPECT_EQ(Text(window, "HiOptAceCnt"), QStringLiteral("0枚 影響値：0.07692 "));
 
     // Two aces: Hi-Lo and KO below zero in grey, Hi-Opt I down by its ace adjustment.
-    CountCard(Engine, ParseCardCode("S1"));
-    CountCard(Engine, ParseCardCode("H1"));
+    CountCard(game, ParseCardCode("S1"));
+    CountCard(game, ParseCardCode("H1"));
     CountingWindowShowCard();
     EXPECT_EQ(Text(window, "Panel1"), QStringLiteral("-1"));
     EXPECT_TRUE(Coloured(window, "Panel1", "rgb(128, 128, 128)"));
@@ -137,13 +138,13 @@ TEST_F(CountingWindowsTest, TheCountingWindowShowsEachCountAsItIs)
     // Closed: the flag goes, the counts stay, and the window is no longer drawn.
     window->close();
     EXPECT_FALSE(App().F_COUNTINGFLG);
-    CountCard(Engine, ParseCardCode("C5"));
+    CountCard(game, ParseCardCode("C5"));
     CountingWindowShowCard();
     EXPECT_EQ(Text(window, "Panel4"), QStringLiteral("3 / 52     (消化枚数) / (総枚数)"));
-    EXPECT_EQ(Engine.F_USE_COUNT, 4);
+    EXPECT_EQ(game.F_USE_COUNT, 4);
 
     // Opened again: the texts start from zero.
-    ShowCountingWindow(owner_.get());
+    ShowCountingWindow(owner_.get(), game);
     EXPECT_EQ(CountingWindow(), window);
     EXPECT_EQ(Text(window, "Panel1"), QStringLiteral("±0"));
     EXPECT_EQ(Text(window, "HiOptAceCnt"), QStringLiteral("0"));
@@ -158,14 +159,14 @@ TEST_F(CountingWindowsTest, TheCountingWindowStaysOnTheScreen)
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     owner_->setGeometry(screen.left() + 120, screen.top() + 80, screen.width() - 300, 300);
-    ShowCountingWindow(owner_.get());
+    ShowCountingWindow(owner_.get(), game);
     const QRect frame = CountingWindow()->frameGeometry();
     EXPECT_EQ(frame.right(), screen.right());
     EXPECT_EQ(frame.top(), owner_->frameGeometry().top());
     CloseCountingWindow();
 
     owner_->setGeometry(screen.left() + 100, screen.top() + 20, 300, 200);
-    ShowCountingWindow(owner_.get());
+    ShowCountingWindow(owner_.get(), game);
     EXPECT_EQ(CountingWindow()->frameGeometry().topLeft(),
               QPoint(owner_->frameGeometry().right() + 1, owner_->frameGeometry().top()));
     EXPECT_FALSE(CountingWindow()->frameGeometry().intersects(owner_->frameGeometry()));
@@ -177,8 +178,8 @@ TEST_F(CountingWindowsTest, TheWindowsLeaveTheKeyboardToTheOwner)
 {
     owner_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(owner_.get()));
-    ShowCountingWindow(owner_.get());
-    ShowSeeThroughWindow(owner_.get());
+    ShowCountingWindow(owner_.get(), game);
+    ShowSeeThroughWindow(owner_.get(), game);
     QTest::qWait(20);
     EXPECT_EQ(QApplication::activeWindow(), owner_.get());
 
@@ -195,12 +196,12 @@ TEST_F(CountingWindowsTest, TheWindowsLeaveTheKeyboardToTheOwner)
 
 TEST_F(CountingWindowsTest, TheSeeThroughWindowShowsTheNextTwelveCards)
 {
-    Engine.F_PLAYMODE = 1; // a round in play: its cards come from this shoe
-    Engine.F_DECK = 1;
-    BuildShoe(Engine);
+    game.F_PLAYMODE = 1; // a round in play: its cards come from this shoe
+    game.F_DECK = 1;
+    BuildShoe(game);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     owner_->setGeometry(screen.left() + 10, screen.top() + 10, 120, 200);
-    ShowSeeThroughWindow(owner_.get());
+    ShowSeeThroughWindow(owner_.get(), game);
     QWidget* window = SeeThroughWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
@@ -217,8 +218,8 @@ TEST_F(CountingWindowsTest, TheSeeThroughWindowShowsTheNextTwelveCards)
             const QLabel* label = Find(window, ("Label" + n).constData());
             const QLabel* image = Find(window, ("Image" + n).constData());
             const size_t position = static_cast<size_t>(from + i - 1);
-            if (position < Engine.F_CARDTBL.size()) {
-                const Card card = Engine.F_CARDTBL[position];
+            if (position < game.F_CARDTBL.size()) {
+                const Card card = game.F_CARDTBL[position];
                 EXPECT_EQ(label->text(), ToQt(SeeThroughCardName(card))) << i;
                 ASSERT_FALSE(image->pixmap().isNull()) << i;
                 EXPECT_EQ(image->pixmap().toImage().pixelColor(5, 5),
@@ -233,13 +234,13 @@ TEST_F(CountingWindowsTest, TheSeeThroughWindowShowsTheNextTwelveCards)
     expectSlots(0);
 
     // Five cards left: slots 6..12 are cleared, not left showing cards that will not come.
-    Engine.F_CARDTBLIDX = 47;
+    game.F_CARDTBLIDX = 47;
     RefreshSeeThrough();
     expectSlots(47);
 
     // Open already: the button does nothing more.
-    Engine.F_CARDTBLIDX = 0;
-    ShowSeeThroughWindow(owner_.get());
+    game.F_CARDTBLIDX = 0;
+    ShowSeeThroughWindow(owner_.get(), game);
     expectSlots(47);
 
     window->close();
@@ -253,9 +254,9 @@ TEST_F(CountingWindowsTest, TheSeeThroughWindowShowsTheNextTwelveCards)
 TEST_F(CountingWindowsTest, SeeThroughNamesAndMissingPictures)
 {
     ASSERT_TRUE(QFile::remove(folder_.filePath(QStringLiteral("image/S12.bmp"))));
-    Engine.F_PLAYMODE = 1;
+    game.F_PLAYMODE = 1;
     StackShoe({"H1", "S12", "D10"});
-    ShowSeeThroughWindow(owner_.get());
+    ShowSeeThroughWindow(owner_.get(), game);
     QWidget* window = SeeThroughWindow();
     EXPECT_EQ(Text(window, "Label1"), QStringLiteral("ハート1"));
     EXPECT_EQ(Find(window, "Image1")->pixmap().toImage().pixelColor(5, 5), QColor(15, 40, 200));
@@ -272,11 +273,11 @@ TEST_F(CountingWindowsTest, SeeThroughNamesAndMissingPictures)
 // deal has its shoe, the window shows that shoe's cards again and drops the note.
 TEST_F(CountingWindowsTest, BetweenRoundsTheSeeThroughWaitsForTheDealsShoe)
 {
-    Engine.F_DECK = 1;
-    Engine.F_SHUFFLE = 0;
-    Engine.F_PLAYMODE = 1;
+    game.F_DECK = 1;
+    game.F_SHUFFLE = 0;
+    game.F_PLAYMODE = 1;
     StackShoe({"H1", "S12", "D10"});
-    ShowSeeThroughWindow(owner_.get());
+    ShowSeeThroughWindow(owner_.get(), game);
     QWidget* window = SeeThroughWindow();
     ASSERT_NE(window, nullptr);
     const QLabel* note = Find(window, "ShuffleNote");
@@ -299,8 +300,8 @@ TEST_F(CountingWindowsTest, BetweenRoundsTheSeeThroughWaitsForTheDealsShoe)
         slotsShown(false);
     };
     // The round ends with cards left in its shoe.
-    Engine.F_CARDTBLIDX = 1;
-    Engine.F_PLAYMODE = 0;
+    game.F_CARDTBLIDX = 1;
+    game.F_PLAYMODE = 0;
     RefreshSeeThrough();
     expectEmptySlots();
     EXPECT_TRUE(note->isVisibleTo(window));
@@ -308,12 +309,12 @@ TEST_F(CountingWindowsTest, BetweenRoundsTheSeeThroughWaitsForTheDealsShoe)
 
     // Opened between rounds, it shows the same.
     window->close();
-    ShowSeeThroughWindow(owner_.get());
+    ShowSeeThroughWindow(owner_.get(), game);
     expectEmptySlots();
     EXPECT_TRUE(note->isVisibleTo(window));
 
     // The deal: a new shoe, and its cards from the first.
-    Engine.F_PLAYMODE = 1;
+    game.F_PLAYMODE = 1;
     StackShoe({"C7", "D2"});
     RefreshSeeThrough();
     EXPECT_FALSE(note->isVisibleTo(window));
