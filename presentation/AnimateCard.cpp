@@ -1,7 +1,6 @@
 #include "presentation/AnimateCard.h"
 
 #include "common/ui/QtText.h"
-#include "engine/engine_state.h"
 #include "presentation/AnimationTiming.h"
 
 #include <QLabel>
@@ -163,7 +162,8 @@ void TAnimateImageCard::Midpoint()
     ShowSide(FaceUp());
 }
 
-void FlipCardImage(QLabel* image, std::string_view faceFile, std::string_view backFile, bool faceUp)
+void FlipCardImage(QLabel* image, std::string_view faceFile, std::string_view backFile, bool faceUp,
+                   int gameSpeed)
 {
     if (!image)
         return;
@@ -173,18 +173,19 @@ void FlipCardImage(QLabel* image, std::string_view faceFile, std::string_view ba
     image->setScaledContents(true);
     TAnimateImageCard card(image, QPixmap(ToQt(faceFile)), QPixmap(ToQt(backFile)));
     card.ShowSide(faceUp);
-    if (card.StartTurn(faceUp, CardAnimationLengthsFor(Engine.GameSpeed).turnSteps))
+    if (card.StartTurn(faceUp, CardAnimationLengthsFor(gameSpeed).turnSteps))
         card.Wait();
     if (guard)
         image->setScaledContents(scaled);
 }
 
-void SlideCard(QWidget* control, int startLeft, int startTop, int targetTop, int targetLeft)
+void SlideCard(QWidget* control, int startLeft, int startTop, int targetTop, int targetLeft,
+               int gameSpeed)
 {
     if (!control)
         return;
     TAnimateCard card(control);
     card.StartSlide(startLeft, startTop, targetTop, targetLeft,
-                    CardAnimationLengthsFor(Engine.GameSpeed).slideSteps);
+                    CardAnimationLengthsFor(gameSpeed).slideSteps);
     card.Wait();
 }

@@ -91,13 +91,15 @@ private:
     QPixmap back_;
 };
 
-// Turns the card picture over at the current game speed and returns when done: it first shows
-// the side `faceUp` ("faceUp" true: starts on the face, ends on the back). The files are code
-// page 932 paths; the picture's place and width are as before afterwards.
-void FlipCardImage(QLabel* image, std::string_view faceFile, std::string_view backFile,
-                   bool faceUp);
+// Turns the card picture over at the game speed (the rules' pause between animated steps, ms)
+// and returns when done: it first shows the side `faceUp` ("faceUp" true: starts on the face,
+// ends on the back). The files are code page 932 paths; the picture's place and width are as
+// before afterwards.
+void FlipCardImage(QLabel* image, std::string_view faceFile, std::string_view backFile, bool faceUp,
+                   int gameSpeed);
 
 // Moves the control from the start (-1 keeps the current coordinate) to the target at the
-// current game speed, showing it, and returns when it is there. Note the order: top before
-// left for the target. The table deals from (640, 56).
-void SlideCard(QWidget* control, int startLeft, int startTop, int targetTop, int targetLeft);
+// game speed (ms, as above), showing it, and returns when it is there. Note the order: top
+// before left for the target. The table deals from (640, 56).
+void SlideCard(QWidget* control, int startLeft, int startTop, int targetTop, int targetLeft,
+               int gameSpeed);

@@ -40,13 +40,13 @@ class AnimateCardTest : public PresentationTest
 
 TEST_F(AnimateCardTest, ASlideAtNormalSpeedTakesFourTicksAlongTheLine)
 {
-    Engine.GameSpeed = 150;
+    const int speed = 150;
     QLabel* card = AddLabel(QStringLiteral("P1Card1IMG"), QRect(0, 0, 71, 96));
     card->hide();
     TAnimateCard animation(card);
     std::vector<QPoint> frames;
     animation.AfterTick = [&] { frames.push_back(card->pos()); };
-    animation.StartSlide(640, 56, 300, 100, CardAnimationLengthsFor(Engine.GameSpeed).slideSteps);
+    animation.StartSlide(640, 56, 300, 100, CardAnimationLengthsFor(speed).slideSteps);
     EXPECT_TRUE(card->isVisibleTo(Table()));
     animation.Wait();
     // k = 0..3: left = round((100 - 640) / 3 * k + 640), top = round((300 - 56) / 3 * k + 56).
@@ -64,7 +64,6 @@ TEST_F(AnimateCardTest, SlideTicksByGameSpeed)
         int ticks;
     };
     for (const Case c : {Case{300, 8}, Case{150, 4}, Case{25, 2}, Case{200, 2}}) {
-        Engine.GameSpeed = c.speed;
         QLabel* card = AddLabel(QStringLiteral("DCard1IMG"), QRect(10, 10, 71, 96));
         TAnimateCard animation(card);
         animation.StartSlide(640, 56, 20, 30, CardAnimationLengthsFor(c.speed).slideSteps);
@@ -86,13 +85,13 @@ TEST_F(AnimateCardTest, SlideCardKeepsACoordinateGivenAsMinusOne)
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.front(), QPoint(200, 56));
 
-    SlideCard(card, 640, -1, 10, 20);
+    SlideCard(card, 640, -1, 10, 20, 200);
     EXPECT_EQ(card->pos(), QPoint(20, 10));
 }
 
 TEST_F(AnimateCardTest, ATurnNarrowsTheCardByTheCosineAroundItsCentreAndChangesSide)
 {
-    Engine.GameSpeed = 150; // three steps of 60 degrees
+    const int speed = 150; // three steps of 60 degrees
     const QImage face(ImagePath(QStringLiteral("S1.bmp")));
     const QImage back(ImagePath(QStringLiteral("card.bmp")));
     QLabel* card = AddLabel(QStringLiteral("DCard2IMG"), QRect(100, 50, 71, 96), back);
@@ -111,7 +110,7 @@ TEST_F(AnimateCardTest, ATurnNarrowsTheCardByTheCosineAroundItsCentreAndChangesS
             {animation.Angle(), card->x(), card->width(),
              card->pixmap().toImage() == face.convertToFormat(card->pixmap().toImage().format())});
     };
-    ASSERT_TRUE(animation.StartTurn(false, CardAnimationLengthsFor(Engine.GameSpeed).turnSteps));
+    ASSERT_TRUE(animation.StartTurn(false, CardAnimationLengthsFor(speed).turnSteps));
     EXPECT_FALSE(animation.StartTurn(false, 3)) << "a second turn while one runs";
     animation.Wait();
 
@@ -144,9 +143,8 @@ TEST_F(AnimateCardTest, FlipCardImageShowsTheOtherSideInItsOwnPlace)
         bool startsFaceUp;
     };
     for (const Case c : {Case{300, false}, Case{150, true}, Case{25, false}, Case{200, true}}) {
-        Engine.GameSpeed = c.speed;
         QLabel* card = AddLabel(QStringLiteral("DCard2IMG"), QRect(120, 40, 71, 96));
-        FlipCardImage(card, ImageFile("S1.bmp"), ImageFile("card.bmp"), c.startsFaceUp);
+        FlipCardImage(card, ImageFile("S1.bmp"), ImageFile("card.bmp"), c.startsFaceUp, c.speed);
         const QImage shown = card->pixmap().toImage();
         const QImage& expected = c.startsFaceUp ? back : face;
         EXPECT_EQ(shown, expected.convertToFormat(shown.format())) << c.speed;

@@ -104,7 +104,6 @@ protected:
         ASSERT_TRUE(TestCard(QColor(240, 240, 230)).save(ImagePath(QStringLiteral("S1.bmp"))));
         ASSERT_TRUE(TestCard(QColor(40, 60, 200)).save(ImagePath(QStringLiteral("card.bmp"))));
         previousBase_ = BasePath();
-        previousSpeed_ = Engine.GameSpeed;
         SetBasePath(FromQt(folder_.path()) + "/");
 
         table_ = std::make_unique<QWidget>();
@@ -121,7 +120,6 @@ protected:
     {
         table_.reset();
         SetBasePath(previousBase_);
-        Engine.GameSpeed = previousSpeed_;
     }
 
     QString ImagePath(const QString& name) const
@@ -151,7 +149,6 @@ protected:
 private:
     QTemporaryDir folder_;
     std::string previousBase_;
-    int previousSpeed_ = 0;
     std::unique_ptr<QWidget> table_;
 };
 

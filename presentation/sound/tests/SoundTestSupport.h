@@ -114,7 +114,6 @@ protected:
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         SetBasePath(folder_.string() + "/");
-        ResetEngineState();
         ResetAppState();
     }
 
