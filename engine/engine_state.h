@@ -1,7 +1,7 @@
 #pragma once
 
-// The record of game data, shared by the engine, the table window and the tool windows.
-// Field names are the keys of the state dump.
+// The record of one game, handed by reference to every engine operation and to the windows
+// that show it. Field names are the keys of the state dump.
 
 #include "engine/card.h"
 #include "engine/hand_slots.h"
@@ -163,22 +163,23 @@ struct EngineState
     }
 };
 
-// The program's record: the table's game, which the tool windows show and an automatic run
-// plays on, on the window thread. Every operation takes the record it works on, so a study's
-// trials each play a record of their own that nothing else sees.
+// The table's game, on the window thread; only the table window reads it, and hands it to the
+// tool windows it opens. Everything else takes the game it works on, so a run, a session or a
+// study's trial each play a game of their own that nothing else sees.
 extern EngineState Engine;
 
 // Seeds the generator of a record's shoe: the shoes it deals from then on repeat for the same
-// seed (the program's record when none is named).
+// seed (the table's game when none is named).
 void SeedRandom(EngineState& e, std::uint64_t seed);
 void SeedRandom(std::uint64_t seed);
 
 // Start-up defaults: the program folder, empty lists, balance "1000.00", limits 1..500,
 // two hands, double after split, game speed 200, every other number 0 and text empty. The
 // shoe's generator goes on as it was, so a seed given before a reset decides the shoes after.
+// Without a game named: the table's.
 void ResetEngineState();
 void ResetEngineState(EngineState& e);
-// Empties every text and list and zeroes every number (at program end).
+// Empties every text and list and zeroes every number of the table's game (at program end).
 void ClearEngineState();
 // What the dump shows beside the game: the application's narration folder and its open tool
 // windows (the program's state, not the game's).

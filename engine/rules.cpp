@@ -130,11 +130,6 @@ const std::string& RulesInvalidMessage()
     return SJIS("ルール設定に誤りがあります\r\nゲームの初期設定を行ってください");
 }
 
-RulesLoad LoadRules()
-{
-    return LoadRules(Engine);
-}
-
 RulesLoad LoadRules(EngineState& e)
 {
     ForceFolders(BasePath() + "System");
@@ -166,9 +161,8 @@ RulesLoad LoadRules(EngineState& e)
     return RulesLoad::Loaded;
 }
 
-RuleSettings CurrentRules()
+RuleSettings CurrentRules(const EngineState& e)
 {
-    const EngineState& e = Engine;
     RuleSettings r;
     r.balance = e.F_BALANCE_MEMORY ? e.F_BALANCE.Text() : e.F_BALANCE_DEF.Text();
     r.minimum = e.F_MINIMUM;
@@ -183,11 +177,6 @@ RuleSettings CurrentRules()
     r.splitAceResplit = e.F_SPLIT_ACE_RESPLIT;
     r.surrender = e.F_SURRENDER;
     return r;
-}
-
-void ApplyRules(const RuleSettings& r)
-{
-    ApplyRules(Engine, r);
 }
 
 void ApplyRules(EngineState& e, const RuleSettings& r)
@@ -213,17 +202,17 @@ void WriteRulesFile(const RuleSettings& rules)
     WriteWholeFile(RulesFilePath(), HexEncode(RulesText(rules)));
 }
 
-void SaveRules()
+void SaveRules(const EngineState& e)
 {
-    WriteRulesFile(CurrentRules());
+    WriteRulesFile(CurrentRules(e));
 }
 
-void SaveRulesOnClose()
+void SaveRulesOnClose(EngineState& e)
 {
     if (!FileExists(RulesFilePath()))
         return;
-    const std::string& balance = Engine.F_BALANCE.Text();
+    const std::string& balance = e.F_BALANCE.Text();
     if (balance.empty() || balance[0] == '0')
-        Engine.F_BALANCE.SetText("5000");
-    SaveRules();
+        e.F_BALANCE.SetText("5000");
+    SaveRules(e);
 }

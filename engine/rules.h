@@ -41,25 +41,22 @@ enum class RulesLoad {
     Missing, // no file: tell the user (RulesMissingMessage) and open the rules dialog
     Invalid, // the file was invalid and has been deleted: RulesInvalidMessage, then the dialog
 };
-// Creates the System folder when missing and loads the file into the engine state.
-RulesLoad LoadRules();
-// The same into the record given (a study's trial record).
+// Creates the System folder when missing and loads the file into the game's rule fields.
 RulesLoad LoadRules(EngineState& e);
 const std::string& RulesMissingMessage();
 const std::string& RulesInvalidMessage();
 
-// The rule fields of the engine state as settings, with the balance that is kept: the
-// current balance with balance memory on, the configured starting balance without.
-RuleSettings CurrentRules();
-// Stores settings into the engine state's rule fields (the balance becomes both the
-// current and the configured starting balance).
-void ApplyRules(const RuleSettings& rules);
+// The rule fields of the game as settings, with the balance that is kept: the current balance
+// with balance memory on, the configured starting balance without.
+RuleSettings CurrentRules(const EngineState& e);
+// Stores settings into the game's rule fields (the balance becomes both the current and the
+// configured starting balance).
 void ApplyRules(EngineState& e, const RuleSettings& rules);
 
-// Writes the rules file from the engine state (see CurrentRules).
-void SaveRules();
+// Writes the rules file from the game (see CurrentRules).
+void SaveRules(const EngineState& e);
 // At program end: only when the file exists; an empty balance or one beginning with "0"
-// becomes "5000" first.
-void SaveRulesOnClose();
+// becomes "5000" first (in the game).
+void SaveRulesOnClose(EngineState& e);
 // Writes the given settings as the rules file.
 void WriteRulesFile(const RuleSettings& rules);

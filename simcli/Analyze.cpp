@@ -6,6 +6,7 @@
 #include "analysis/composition.h"
 #include "analysis/game_analysis.h"
 
+#include "engine/engine_state.h"
 #include "engine/rules.h"
 #include "simulator/run_simulation.h"
 #include "strategy/strategy_chart.h"
@@ -87,11 +88,13 @@ int Analyze(const CommandLine& options)
         }
     }
 
-    if (LoadRules() != RulesLoad::Loaded) {
+    EngineState game; // the rules as the table would read them
+    ResetEngineState(game);
+    if (LoadRules(game) != RulesLoad::Loaded) {
         WriteRulesFile(DefaultRules());
-        LoadRules();
+        LoadRules(game);
     }
-    const RuleSettings settings = CurrentRules();
+    const RuleSettings settings = CurrentRules(game);
     const AnalysisRules rules = RulesFrom(settings);
     std::string why;
     const std::vector<WeightedComposition> shoes =

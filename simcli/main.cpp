@@ -74,11 +74,11 @@ bool Contains(const std::vector<std::string>& names, const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// The rules file as the main program uses it; a missing or invalid one is replaced by the
-// rules dialog's defaults.
-void PrepareRules()
+// The rules file read into the game as the main program reads it; a missing or invalid one is
+// replaced by the rules dialog's defaults.
+void PrepareRules(EngineState& game)
 {
-    switch (LoadRules()) {
+    switch (LoadRules(game)) {
     case RulesLoad::Loaded:
         return;
     case RulesLoad::Missing:
@@ -93,7 +93,7 @@ void PrepareRules()
         break;
     }
     WriteRulesFile(DefaultRules());
-    LoadRules();
+    LoadRules(game);
 }
 
 // stem + ending, or stem + "_2" + ending and so on when a run of the same second left one.
@@ -107,9 +107,9 @@ std::string UniquePath(const std::string& stem, const std::string& ending)
 }
 
 // A bankroll study: the figures as aligned Japanese labels on standard output.
-int Study(const CommandLine& options, const std::string& strategy, const std::string& system)
+int Study(const CommandLine& options, const std::string& strategy, const std::string& system,
+          const RuleSettings& rules)
 {
-    const RuleSettings rules = CurrentRules();
     // The exact return is worked out on a thread of its own while the study plays.
     std::future<ExactChartFigure> exact = ExactReturnMeanwhile(strategy, system, rules);
     StudyRequest request;
@@ -171,7 +171,6 @@ static int Main(int argc, char* argv[])
     }
     if (!options.base.empty())
         SetBasePath(Utf8ToShiftJisReversible(options.base));
-    ResetEngineState();
     if (options.list)
         return List();
     if (options.analyze)
@@ -190,15 +189,19 @@ static int Main(int argc, char* argv[])
         return ExitRefused;
     }
 
-    PrepareRules();
+    // The rules as the table would play them; a study's trials and the run play games of their
+    // own, which read the file again.
+    EngineState table;
+    ResetEngineState(table);
+    PrepareRules(table);
+    const RuleSettings rules = CurrentRules(table);
     if (options.trials > 0)
-        return Study(options, strategy, system);
+        return Study(options, strategy, system, rules);
     // The run plays a game of its own.
     EngineState game;
     if (options.seeded)
         SeedRandom(game, options.seed);
 
-    const RuleSettings rules = CurrentRules();
     // The exact return is worked out on a thread of its own while the run plays.
     std::future<ExactChartFigure> exact = ExactReturnMeanwhile(strategy, system, rules);
     ConsoleHost host(!options.quiet);

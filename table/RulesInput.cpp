@@ -1,6 +1,7 @@
 #include "table/RulesInput.h"
 
 #include "common/install_folder.h"
+#include "engine/engine_state.h"
 
 #include "common/conversion_error.h"
 #include "common/eucsjis.h"
@@ -183,7 +184,7 @@ std::optional<RuleSettings> ReadRulesForDialog()
 
 bool StoreConfirmedRules(const RuleSettings& rules)
 {
-    ApplyRules(rules);
+    ApplyRules(Engine, rules);
     try {
         WriteRulesFile(rules);
     } catch (const FileError&) {

@@ -121,6 +121,11 @@ TCorvellaMain::TCorvellaMain(QWidget* parent) : QMainWindow(parent)
     }
 }
 
+EngineState& TCorvellaMain::Game()
+{
+    return Engine;
+}
+
 TCorvellaMain::~TCorvellaMain()
 {
     ClearHover();

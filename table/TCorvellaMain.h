@@ -27,6 +27,7 @@ class QTimer;
 class SoundPlayers;
 class TBankrollStudyForm;
 class TExpectedValueForm;
+struct EngineState;
 
 // The main window: the blackjack table with its cards, chips, actions and banner, the top
 // bar, the two pop-up button panels, the status bar and the fold-out simulator group.
@@ -45,6 +46,9 @@ public:
     // play whole rounds without real time passing.
     static void SetInstantWaits(bool instant);
     static bool InstantWaits();
+
+    // The game the table plays, which its tool windows are opened for.
+    EngineState& Game();
 
     // The waiting primitive: returns after ms while the window keeps handling events.
     void Wait(int ms);

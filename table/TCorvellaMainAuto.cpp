@@ -371,7 +371,7 @@ void TCorvellaMain::BtnBankrollStudyClick()
     if (Engine.F_PLAYMODE != 0)
         return;
     if (BankrollStudy_ == nullptr) {
-        BankrollStudy_ = new TBankrollStudyForm(this);
+        BankrollStudy_ = new TBankrollStudyForm(Engine, this);
         // Placed over the table the first time; later it stays where the user moved it.
         BankrollStudy_->adjustSize();
         CenterOver(this, BankrollStudy_);
@@ -389,7 +389,7 @@ void TCorvellaMain::BtnExpectedValueClick()
     if (Engine.F_PLAYMODE != 0)
         return;
     if (ExpectedValue_ == nullptr) {
-        ExpectedValue_ = new TExpectedValueForm(this);
+        ExpectedValue_ = new TExpectedValueForm(Engine, this);
         // A chart saved there is in the simulator's list at once.
         ExpectedValue_->SetChartsChangedHandler([this] { ReloadSimulatorLists(); });
         ExpectedValue_->adjustSize();
@@ -405,5 +405,5 @@ void TCorvellaMain::BtnAutoExecStopSetClick()
 {
     if (Engine.F_PLAYMODE != 0)
         return;
-    ShowAutoStopDialog(this);
+    ShowAutoStopDialog(this, Engine);
 }

@@ -124,7 +124,7 @@ void TCorvellaMain::FormPaintOnce()
     if (ApplySoundSettingsQuietly(true) == SoundSettingsLoad::Unreadable)
         MessageBoxCentered(this, SoundSettingsUnreadableMessage(), QMessageBox::Warning,
                            QMessageBox::Ok);
-    const RulesLoad rules = LoadRules();
+    const RulesLoad rules = LoadRules(Engine);
     if (rules != RulesLoad::Loaded) {
         // No usable rules file (missing, invalid or unreadable): the table is set up afresh.
         // The dialog cannot be cancelled; its confirmation puts the rules into the engine
@@ -178,7 +178,7 @@ void TCorvellaMain::closeEvent(QCloseEvent* event)
         // unfinished hand's stake, already out of the balance, stays lost.
         StopFlashing();
         try {
-            SaveRulesOnClose();
+            SaveRulesOnClose(Engine);
         } catch (const FileError&) {
             MessageBoxCentered(this, RulesNotSavedMessage(), QMessageBox::Warning, QMessageBox::Ok);
         }
@@ -351,7 +351,7 @@ void TCorvellaMain::CountingSetBtnClick()
     // The rules in force go to the file first, so that a remembered balance is the one
     // played to, not the one of the last save.
     try {
-        SaveRules();
+        SaveRules(Engine);
     } catch (const FileError&) {
         MessageBoxCentered(this, RulesNotSavedMessage(), QMessageBox::Warning, QMessageBox::Ok);
     }
@@ -401,7 +401,7 @@ void TCorvellaMain::TrainingIMGClick()
     ActionBetClearIMGClick();
     const int gameSpeed = Engine.GameSpeed;
     try {
-        ShowTraining(this);
+        ShowTraining(this, Engine);
     } catch (const std::exception& error) {
         ReportUnexpectedError(error, SJIS("予期せぬエラーが発生しました エラーコード:-82\r\n"));
     }
@@ -509,7 +509,7 @@ void TCorvellaMain::RuleSettingBtnClick()
     CloseSeeThroughWindow();
     // The dialog shows the file, so it gets the rules in force first.
     try {
-        SaveRules();
+        SaveRules(Engine);
     } catch (const FileError&) {
         MessageBoxCentered(this, RulesNotSavedMessage(), QMessageBox::Warning, QMessageBox::Ok);
     }
@@ -528,9 +528,9 @@ void TCorvellaMain::RestartTableAfterRules()
     // they hold also when the file could not be written (the dialog has said so).
     // Windows left open (the chart viewer, the count advisor) are the program's, not the
     // game's: the reset leaves them alone.
-    const RuleSettings confirmed = CurrentRules();
+    const RuleSettings confirmed = CurrentRules(Engine);
     ResetEngineState();
-    ApplyRules(confirmed);
+    ApplyRules(Engine, confirmed);
     ApplySoundSettingsQuietly(false);
     ShowTableLimits();
     Label9_->setText(ToQt(FormatMoney(Engine.F_BALANCE.Value())));

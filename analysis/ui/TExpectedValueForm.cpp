@@ -119,7 +119,8 @@ struct TExpectedValueForm::Result
     std::array<double, 280> losses{};
 };
 
-TExpectedValueForm::TExpectedValueForm(QWidget* parent) : QDialog(parent)
+TExpectedValueForm::TExpectedValueForm(const EngineState& table, QWidget* parent)
+    : QDialog(parent), table_(table)
 {
     setObjectName(QStringLiteral("TExpectedValueForm"));
     setWindowTitle(QStringLiteral("期待値分析"));
@@ -301,7 +302,7 @@ void TExpectedValueForm::Prepare(const std::string& chartName)
     // Opened again after a cancel, the analysis starts again.
     cancelled_ = false;
     FillChartList(chartName);
-    const TableShoes shoes = ShoesOfTable(CurrentRules());
+    const TableShoes shoes = ShoesOfTable(CurrentRules(table_));
     const bool sameTable = analysis_ && shoes.rules == shoes_.rules &&
                            shoes.modeLabel == shoes_.modeLabel &&
                            shoes.freshShoe == shoes_.freshShoe;
@@ -360,7 +361,7 @@ void TExpectedValueForm::BtnAnalyzeClick()
     if (IsRunning())
         return;
     cancelled_ = false;
-    shoes_ = ShoesOfTable(CurrentRules());
+    shoes_ = ShoesOfTable(CurrentRules(table_));
     analysis_.reset();
     rulesLabel_->setText(QStringLiteral("ルール：") + ToQt(DescribeRulesJapanese(shoes_.rules)));
     if (!shoes_.Analysable()) {

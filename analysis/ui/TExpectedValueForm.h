@@ -18,8 +18,10 @@ class QPushButton;
 class QTableWidget;
 class QThread;
 class StrategyChart;
+struct EngineState;
 
-// The window "期待値分析": the exact expected values of the game under the table's rules
+// The window "期待値分析": the exact expected values of the game under the rules of the table's
+// game it is given
 // (analysis/table_analysis.h) with the best chart as a coloured grid, each cell's loss of a
 // chosen chart against the best play as a red band, and every hand's action values in the
 // cell's tooltip. The analysis runs on a thread of its own with a progress bar and a cancel
@@ -33,7 +35,7 @@ class TExpectedValueForm : public QDialog
     Q_OBJECT
 
 public:
-    explicit TExpectedValueForm(QWidget* parent = nullptr);
+    explicit TExpectedValueForm(const EngineState& table, QWidget* parent = nullptr);
     ~TExpectedValueForm() override;
     TExpectedValueForm(const TExpectedValueForm&) = delete;
     TExpectedValueForm& operator=(const TExpectedValueForm&) = delete;
@@ -67,6 +69,8 @@ protected:
 
 private:
     struct Result;
+
+    const EngineState& table_;
 
     void BuildWindow();
     void Start(bool analyse);

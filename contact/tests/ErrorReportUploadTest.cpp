@@ -44,7 +44,7 @@ protected:
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "System");
         SetBasePath(folder_.string() + "/");
-        ResetEngineState();
+        ResetEngineState(game);
         SetClock(DateTime{2024, 5, 6, 7, 8, 9, 0});
     }
 
@@ -93,6 +93,7 @@ protected:
     }
 
     fs::path folder_;
+    EngineState game; // the game a report dumps
 };
 
 TEST_F(ErrorReportUploadTest, AReportArrivesPackedAndOpensWithTheArchivePassword)
@@ -104,7 +105,7 @@ TEST_F(ErrorReportUploadTest, AReportArrivesPackedAndOpensWithTheArchivePassword
 
     const std::string pattern = WriteFile("Cocomo_syspattern.txt", "pattern of the run");
     const std::string strategy = WriteFile("Basic_strategy.txt", "strategy of the run");
-    EXPECT_EQ(SendErrorReport(Engine, pattern, strategy), BasePath() + "Errlog/202405060708");
+    EXPECT_EQ(SendErrorReport(game, pattern, strategy), BasePath() + "Errlog/202405060708");
     uploader->WaitUntilIdle();
 
     ASSERT_EQ(server.RequestCount(), 1u);
@@ -133,9 +134,9 @@ TEST_F(ErrorReportUploadTest, TwoReportsOfOneMinuteArriveEachWithItsOwnFiles)
     const auto uploader = InstallErrorReportSender(BasePath());
     ASSERT_NE(uploader, nullptr);
 
-    SendErrorReport(Engine, WriteFile("A_syspattern.txt", "first pattern"),
+    SendErrorReport(game, WriteFile("A_syspattern.txt", "first pattern"),
                     WriteFile("A_strategy.txt", "first strategy"));
-    SendErrorReport(Engine, WriteFile("B_syspattern.txt", "second pattern"),
+    SendErrorReport(game, WriteFile("B_syspattern.txt", "second pattern"),
                     (folder_ / "missing_strategy.txt").string());
     uploader->WaitUntilIdle();
 
@@ -164,7 +165,7 @@ TEST_F(ErrorReportUploadTest, AFailedUploadLeavesTheReportOnTheMachine)
     const auto uploader = InstallErrorReportSender(BasePath());
     ASSERT_NE(uploader, nullptr);
 
-    SendErrorReport(Engine, WriteFile("A_syspattern.txt", "p"), WriteFile("A_strategy.txt", "s"));
+    SendErrorReport(game, WriteFile("A_syspattern.txt", "p"), WriteFile("A_strategy.txt", "s"));
     uploader->WaitUntilIdle();
     EXPECT_EQ(server.RequestCount(), 1u);
     EXPECT_TRUE(fs::is_regular_file(folder_ / "Errlog" / "202405060708.zip"));
@@ -177,8 +178,7 @@ TEST_F(ErrorReportUploadTest, WithoutAServerReportsStayOnTheMachine)
     for (const std::string settings : {"", "MakerServer=\r\nArchivePassword=x\r\n"}) {
         WriteSettings(settings);
         EXPECT_EQ(InstallErrorReportSender(BasePath()), nullptr) << settings;
-        SendErrorReport(Engine, WriteFile("A_syspattern.txt", "p"),
-                        WriteFile("A_strategy.txt", "s"));
+        SendErrorReport(game, WriteFile("A_syspattern.txt", "p"), WriteFile("A_strategy.txt", "s"));
         EXPECT_TRUE(fs::is_regular_file(folder_ / "Errlog" / "202405060708" / "202405060708.txt"));
         EXPECT_FALSE(fs::exists(folder_ / "Errlog" / "202405060708.zip"));
     }
@@ -191,7 +191,7 @@ TEST_F(ErrorReportUploadTest, TheSenderEndsWithItsUploader)
     TestServer server;
     WriteSettings("MakerServer=" + server.Url() + "\r\n");
     InstallErrorReportSender(BasePath()).reset();
-    SendErrorReport(Engine, WriteFile("A_syspattern.txt", "p"), WriteFile("A_strategy.txt", "s"));
+    SendErrorReport(game, WriteFile("A_syspattern.txt", "p"), WriteFile("A_strategy.txt", "s"));
     EXPECT_FALSE(fs::exists(folder_ / "Errlog" / "202405060708.zip"));
     EXPECT_EQ(server.RequestCount(), 0u);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// A temporary installation folder and a fresh engine state for each test, and a way to
-// stack the shoe with known cards.
+// A temporary installation folder and a fresh game of the test's own for each test, and a way
+// to stack the shoe with known cards.
 
 #include "engine/card.h"
 #include "engine/engine_state.h"
@@ -26,33 +26,36 @@ protected:
     {
         install_.emplace(std::initializer_list<const char*>{}, "corvella-engine");
         folder_ = install_->Path();
-        ResetEngineState();
-        Engine.F_DECK = 6;
-        Engine.F_SHUFFLE = 0;
+        ResetEngineState(game);
+        game.F_DECK = 6;
+        game.F_SHUFFLE = 0;
     }
 
     void TearDown() override { install_.reset(); }
 
     // The shoe holds exactly these cards, in this order, from index 0.
-    static void StackShoe(std::initializer_list<const char*> codes)
+    void StackShoe(std::initializer_list<const char*> codes)
     {
-        Engine.F_CARDTBL.clear();
+        game.F_CARDTBL.clear();
         for (const char* code : codes)
-            Engine.F_CARDTBL.push_back(ParseCardCode(code));
-        Engine.F_CARDTBLIDX = 0;
+            game.F_CARDTBL.push_back(ParseCardCode(code));
+        game.F_CARDTBLIDX = 0;
     }
 
     // A fresh round with the given stake on sheet 1, taken from the balance.
-    static void PlaceStake(float stake)
+    void PlaceStake(float stake)
     {
-        ResetHands(Engine);
-        ResetBets(Engine);
-        Engine.F_SHEET1BET.Set(stake);
-        Engine.F_BETSTOTAL.Set(stake);
-        Engine.F_BALANCE.Set(Engine.F_BALANCE.Value() - stake);
+        ResetHands(game);
+        ResetBets(game);
+        game.F_SHEET1BET.Set(stake);
+        game.F_BETSTOTAL.Set(stake);
+        game.F_BALANCE.Set(game.F_BALANCE.Value() - stake);
     }
 
     const std::filesystem::path& Folder() const { return folder_; }
+
+    // The game the test plays.
+    EngineState game;
 
 private:
     std::optional<TempInstallation> install_;

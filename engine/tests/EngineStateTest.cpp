@@ -15,10 +15,10 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& line)
 
 TEST_F(EngineTest, DumpAfterResetShowsTheDefaults)
 {
-    ResetEngineState();
+    ResetEngineState(game);
     // The program's own fields come from the shell it hands over.
     const std::vector<std::string> lines =
-        DumpEngineState(Engine, DumpShell{BasePath() + "sound/nomal", false, true});
+        DumpEngineState(game, DumpShell{BasePath() + "sound/nomal", false, true});
     ASSERT_EQ(lines.size(), 85u);
     EXPECT_EQ(lines.front(), "F_BASEPATH=" + BasePath());
     EXPECT_EQ(lines[1], "F_SOUNDPATH=" + BasePath() + "sound/nomal");
@@ -38,13 +38,13 @@ TEST_F(EngineTest, DumpAfterResetShowsTheDefaults)
 
 TEST_F(EngineTest, DumpDuringASplitRoundShowsBothHands)
 {
-    Engine.F_SPLIT_MAX = 4;
+    game.F_SPLIT_MAX = 4;
     PlaceStake(10);
     StackShoe({"H8", "S10", "D8", "C7", "H10", "S3"});
-    DealRound(Engine);
-    SplitHand(Engine, FreeSheet(Engine));
-    EndHand(Engine, false);
-    const std::vector<std::string> lines = DumpEngineState(Engine, DumpShell{});
+    DealRound(game);
+    SplitHand(game, FreeSheet(game));
+    EndHand(game, false);
+    const std::vector<std::string> lines = DumpEngineState(game, DumpShell{});
     EXPECT_TRUE(HasLine(lines, "F_HANDTOTAL=2"));
     EXPECT_TRUE(HasLine(lines, "F_P2CARDTBL=D8,H10,END,,,,,,,"));
     EXPECT_TRUE(HasLine(lines, "F_P1CARDTBL=H8,S3,,,,,,,,"));
@@ -52,30 +52,18 @@ TEST_F(EngineTest, DumpDuringASplitRoundShowsBothHands)
     EXPECT_TRUE(HasLine(lines, "F_CARDTBLIDX=6"));
 }
 
-TEST_F(EngineTest, ClearEmptiesEverything)
-{
-    PlaceStake(10);
-    ClearEngineState();
-    EXPECT_TRUE(Engine.F_BASEPATH.empty());
-    EXPECT_TRUE(Engine.F_BALANCE.Text().empty());
-    EXPECT_EQ(Engine.F_SPLIT_MAX, 0);
-    EXPECT_FALSE(Engine.F_SPLIT_DAS_FLG);
-    EXPECT_EQ(Engine.F_MAXIMUM, 0);
-    EXPECT_TRUE(Engine.F_CARDTBL.empty());
-}
-
 TEST_F(EngineTest, EachRecordPlaysOnItsOwnGenerator)
 {
-    SeedRandom(5);
-    const int firstDraw = Engine.F_CARDTBL.Random().UpTo(1000000);
-    SeedRandom(5);
-    // Another record's seeding and drawing leave the program's sequence where it was.
+    SeedRandom(game, 5);
+    const int firstDraw = game.F_CARDTBL.Random().UpTo(1000000);
+    SeedRandom(game, 5);
+    // Another record's seeding and drawing leave this game's sequence where it was.
     EngineState other;
     SeedRandom(other, 5);
     EXPECT_EQ(other.F_CARDTBL.Random().UpTo(1000000), firstDraw);
     EngineState copy = other; // a copy goes on from where its original is
     EXPECT_EQ(copy.F_CARDTBL.Random().UpTo(1000000), other.F_CARDTBL.Random().UpTo(1000000));
     // A reset keeps the sequence too.
-    ResetEngineState();
-    EXPECT_EQ(Engine.F_CARDTBL.Random().UpTo(1000000), firstDraw);
+    ResetEngineState(game);
+    EXPECT_EQ(game.F_CARDTBL.Random().UpTo(1000000), firstDraw);
 }

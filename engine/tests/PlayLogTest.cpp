@@ -41,29 +41,29 @@ TEST_F(EngineTest, RoundLineOfASplitRound)
 {
     PlaceStake(10);
     StackShoe({"H8", "S10", "D8", "C7", "H3", "S2", "C10"});
-    DealRound(Engine);
-    Engine.F_ExecNo = 12;
-    SplitHand(Engine, FreeSheet(Engine));
-    Engine.F_PTOTALNO = TwoCardTotal(8, 2);
-    Engine.F_PTOTALNO2 = TwoCardTotal(8, 3);
-    EndHand(Engine, false);
-    EndHand(Engine, false);
-    Engine.F_DTOTALNO = Total{17, 0};
-    const std::string line = Utf8(RoundLine(Engine, "Nomal", ""));
+    DealRound(game);
+    game.F_ExecNo = 12;
+    SplitHand(game, FreeSheet(game));
+    game.F_PTOTALNO = TwoCardTotal(8, 2);
+    game.F_PTOTALNO2 = TwoCardTotal(8, 3);
+    EndHand(game, false);
+    EndHand(game, false);
+    game.F_DTOTALNO = Total{17, 0};
+    const std::string line = Utf8(RoundLine(game, "Nomal", ""));
     EXPECT_EQ(line,
-              "ラウンド:12 ベット額:20.00 獲得賞金:0.00 【残高:" + Utf8(Engine.F_BALANCE.Text()) +
+              "ラウンド:12 ベット額:20.00 獲得賞金:0.00 【残高:" + Utf8(game.F_BALANCE.Text()) +
                   "】  ディーラー【17】：(S10→C7)   プレーヤー【10】：(H8→S2)   "
                   "プレーヤー（シート2）【11】：(D8→H3)");
-    EXPECT_TRUE(Utf8(RoundLine(Engine, "Special", "1,1,2")).ends_with("  残ユニット：(1,1,2)"));
+    EXPECT_TRUE(Utf8(RoundLine(game, "Special", "1,1,2")).ends_with("  残ユニット：(1,1,2)"));
 }
 
 TEST_F(EngineTest, ReportPercentagesAreOverTheRoundsPlayed)
 {
-    Engine.F_AUTOEXEC = 1000;
-    Engine.F_ExecNo = 200;
-    Engine.F_P_BJ_CNT = 9;
-    Engine.F_D_BURST_CNT = 50;
-    const std::vector<std::string> lines = ReportLines(Engine);
+    game.F_AUTOEXEC = 1000;
+    game.F_ExecNo = 200;
+    game.F_P_BJ_CNT = 9;
+    game.F_D_BURST_CNT = 50;
+    const std::vector<std::string> lines = ReportLines(game);
     ASSERT_EQ(lines.size(), 14u);
     EXPECT_EQ(Utf8(lines[1]), "試行回数：1000 回");
     EXPECT_EQ(Utf8(lines[5]), "BJ回数：9 回（4.50 %）");
@@ -75,7 +75,7 @@ TEST_F(EngineTest, ReportPercentagesAreOverTheRoundsPlayed)
 TEST_F(EngineTest, TheLogFileIsTheReportThenTheRunsLines)
 {
     const std::string path = BasePath() + "run.txt";
-    Engine.F_ExecNo = 1;
+    game.F_ExecNo = 1;
     // Kept in memory, and a run too long for that which goes on in the work file: the same
     // file either way.
     std::string first;
@@ -87,7 +87,7 @@ TEST_F(EngineTest, TheLogFileIsTheReportThenTheRunsLines)
             log.Add("first");
             log.Add(std::vector<std::string>{"second", "third"});
             EXPECT_FALSE(FileExists(path));
-            log.WriteReport(Engine, DateTime{2026, 12, 15, 9, 5, 0, 0});
+            log.WriteReport(game, DateTime{2026, 12, 15, 9, 5, 0, 0});
         }
         const std::string text = ReadWholeFile(path);
         EXPECT_TRUE(Utf8(text).starts_with("【戦績詳細】"));
@@ -112,15 +112,15 @@ TEST_F(EngineTest, TheLogFileIsTheReportThenTheRunsLines)
 // The start and end lines carry the dealing-mode label whole, whatever its length.
 TEST_F(EngineTest, StartAndEndLinesHoldTheWholeModeLabel)
 {
-    Engine.F_AUTOEXEC = 1000000;
+    game.F_AUTOEXEC = 1000000;
     for (const std::string& mode :
          {Utf8ToShiftJis("スーパー地獄モード"), std::string(200000, 'x')}) {
-        Engine.F_RANDOMMODE = mode;
+        game.F_RANDOMMODE = mode;
         const DateTime at{2026, 12, 15, 9, 5, 0, 0};
-        EXPECT_EQ(StartLine(Engine, at), Utf8ToShiftJis("---開始---【2026/12/15 09:05】") + mode +
-                                             Utf8ToShiftJis(" 試行回数:1000000 ----------"));
-        EXPECT_EQ(EndLine(Engine, at), Utf8ToShiftJis("---終了---【2026/12/15 09:05】") + mode +
+        EXPECT_EQ(StartLine(game, at), Utf8ToShiftJis("---開始---【2026/12/15 09:05】") + mode +
                                            Utf8ToShiftJis(" 試行回数:1000000 ----------"));
+        EXPECT_EQ(EndLine(game, at), Utf8ToShiftJis("---終了---【2026/12/15 09:05】") + mode +
+                                         Utf8ToShiftJis(" 試行回数:1000000 ----------"));
     }
 }
 
@@ -169,8 +169,8 @@ TEST_F(EngineTest, ErrorReportFolderHoldsTheDumpAndTheRunsFiles)
     std::string sent;
     SetErrorReportSender([&sent](const std::string& folder) { sent = folder; });
     SetClock(DateTime{2026, 12, 15, 9, 5, 0, 0});
-    const std::string folder = SendErrorReport(Engine, BasePath() + "x_syspattern.txt",
-                                               BasePath() + "missing_strategy.txt");
+    const std::string folder =
+        SendErrorReport(game, BasePath() + "x_syspattern.txt", BasePath() + "missing_strategy.txt");
     ResetClock();
     SetErrorReportSender(nullptr);
 

@@ -90,7 +90,7 @@ TEST(RulesText, ValidationOfEveryField)
 
 TEST_F(EngineTest, LoadingRulesFromTheFile)
 {
-    EXPECT_EQ(LoadRules(), RulesLoad::Missing);
+    EXPECT_EQ(LoadRules(game), RulesLoad::Missing);
     EXPECT_TRUE(FolderExists(BasePath() + "System"));
 
     RuleSettings rules = DefaultRules();
@@ -99,13 +99,13 @@ TEST_F(EngineTest, LoadingRulesFromTheFile)
     rules.surrender = 2;
     WriteRulesFile(rules);
     EXPECT_EQ(ReadWholeFile(RulesFilePath()), HexEncode(RulesText(rules)));
-    ResetEngineState();
-    ASSERT_EQ(LoadRules(), RulesLoad::Loaded);
-    EXPECT_EQ(Engine.F_BALANCE.Text(), "1234.50");
-    EXPECT_EQ(Engine.F_BALANCE_DEF.Text(), "1234.50");
-    EXPECT_EQ(Engine.F_DECK, 2);
-    EXPECT_EQ(Engine.F_SURRENDER, 2);
-    EXPECT_EQ(Engine.GameSpeed, 150);
+    ResetEngineState(game);
+    ASSERT_EQ(LoadRules(game), RulesLoad::Loaded);
+    EXPECT_EQ(game.F_BALANCE.Text(), "1234.50");
+    EXPECT_EQ(game.F_BALANCE_DEF.Text(), "1234.50");
+    EXPECT_EQ(game.F_DECK, 2);
+    EXPECT_EQ(game.F_SURRENDER, 2);
+    EXPECT_EQ(game.GameSpeed, 150);
 }
 
 TEST_F(EngineTest, AnInvalidRulesFileIsDeleted)
@@ -114,7 +114,7 @@ TEST_F(EngineTest, AnInvalidRulesFileIsDeleted)
     for (const std::string& bytes : {HexEncode(With("sleeptime", "200")), std::string("ZZ12"),
                                      HexEncode(std::string(ValidText).substr(0, 40))}) {
         WriteFile(Folder().string() + "/System/Rules.dat", bytes);
-        EXPECT_EQ(LoadRules(), RulesLoad::Invalid) << bytes;
+        EXPECT_EQ(LoadRules(game), RulesLoad::Invalid) << bytes;
         EXPECT_FALSE(FileExists(RulesFilePath()));
     }
     EXPECT_EQ(
@@ -130,9 +130,9 @@ TEST_F(EngineTest, BlanksAndLineEndsAroundTheRulesAreIgnored)
          {HexEncode(With("blance", "1200")) + "\r\n", HexEncode(With("blance", "1200")) + " \n\n",
           HexEncode(With("blance", "1200") + "\r\n")}) {
         WriteFile(Folder().string() + "/System/Rules.dat", bytes);
-        ResetEngineState();
-        ASSERT_EQ(LoadRules(), RulesLoad::Loaded) << bytes;
-        EXPECT_EQ(Engine.F_BALANCE.Text(), "1200");
+        ResetEngineState(game);
+        ASSERT_EQ(LoadRules(game), RulesLoad::Loaded) << bytes;
+        EXPECT_EQ(game.F_BALANCE.Text(), "1200");
         EXPECT_TRUE(FileExists(RulesFilePath()));
     }
 }
@@ -142,14 +142,14 @@ TEST_F(EngineTest, BlanksAndLineEndsAroundTheRulesAreIgnored)
 TEST_F(EngineTest, AnUnreadableRulesFileCountsAsInvalid)
 {
     ForceFolders(RulesFilePath());
-    EXPECT_EQ(LoadRules(), RulesLoad::Invalid);
+    EXPECT_EQ(LoadRules(game), RulesLoad::Invalid);
     EXPECT_TRUE(FolderExists(RulesFilePath()));
     std::filesystem::remove(ShiftJisToUtf8(RulesFilePath()));
 
     if (::geteuid() != 0) { // root reads any file
         WriteRulesFile(DefaultRules());
         std::filesystem::permissions(ShiftJisToUtf8(RulesFilePath()), std::filesystem::perms::none);
-        EXPECT_EQ(LoadRules(), RulesLoad::Invalid);
+        EXPECT_EQ(LoadRules(game), RulesLoad::Invalid);
         EXPECT_TRUE(std::filesystem::exists(ShiftJisToUtf8(RulesFilePath())));
     }
 }
@@ -159,28 +159,28 @@ TEST_F(EngineTest, SavingOnCloseKeepsTheRightBalance)
     RuleSettings rules = DefaultRules();
     rules.balance = "3000";
     WriteRulesFile(rules);
-    ASSERT_EQ(LoadRules(), RulesLoad::Loaded);
+    ASSERT_EQ(LoadRules(game), RulesLoad::Loaded);
 
     // Without balance memory the configured balance is written, whatever was played.
-    Engine.F_BALANCE.Set(0.0f);
-    SaveRulesOnClose();
+    game.F_BALANCE.Set(0.0f);
+    SaveRulesOnClose(game);
     RuleSettings read;
     ASSERT_TRUE(ParseRulesText(HexDecode(ReadWholeFile(RulesFilePath())), read));
     EXPECT_EQ(read.balance, "3000");
 
     // With it, the balance is kept; a balance of 0.00 becomes 5000.
-    Engine.F_BALANCE_MEMORY = true;
-    Engine.F_BALANCE.Set(2750.5f);
-    SaveRulesOnClose();
+    game.F_BALANCE_MEMORY = true;
+    game.F_BALANCE.Set(2750.5f);
+    SaveRulesOnClose(game);
     ASSERT_TRUE(ParseRulesText(HexDecode(ReadWholeFile(RulesFilePath())), read));
     EXPECT_EQ(read.balance, "2750.50");
-    Engine.F_BALANCE.Set(0.0f);
-    SaveRulesOnClose();
+    game.F_BALANCE.Set(0.0f);
+    SaveRulesOnClose(game);
     ASSERT_TRUE(ParseRulesText(HexDecode(ReadWholeFile(RulesFilePath())), read));
     EXPECT_EQ(read.balance, "5000");
 
     // No file, no save.
     DeleteFileRetry(RulesFilePath());
-    SaveRulesOnClose();
+    SaveRulesOnClose(game);
     EXPECT_FALSE(FileExists(RulesFilePath()));
 }

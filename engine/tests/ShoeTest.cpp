@@ -63,12 +63,12 @@ TEST(BaseOrders, EveryChangeReplacesTheCardItNames)
 
 TEST_F(EngineTest, OneDeckOfHeavenHasTwoTensOfDiamondsAndNoFour)
 {
-    Engine.F_DECK = 1;
-    Engine.F_RANDOMMODE = RandomModeLabel(RandomMode::Heaven);
-    BuildShoe(Engine);
-    ASSERT_EQ(Engine.F_CARDTBL.size(), 52u);
-    EXPECT_EQ(Engine.F_CARDTBLIDX, 0);
-    const auto counts = Composition(Engine.F_CARDTBL.All());
+    game.F_DECK = 1;
+    game.F_RANDOMMODE = RandomModeLabel(RandomMode::Heaven);
+    BuildShoe(game);
+    ASSERT_EQ(game.F_CARDTBL.size(), 52u);
+    EXPECT_EQ(game.F_CARDTBLIDX, 0);
+    const auto counts = Composition(game.F_CARDTBL.All());
     EXPECT_EQ(counts.at("D10"), 2);
     EXPECT_EQ(counts.count("D4"), 0u);
     EXPECT_EQ(counts.size(), 51u);
@@ -76,59 +76,59 @@ TEST_F(EngineTest, OneDeckOfHeavenHasTwoTensOfDiamondsAndNoFour)
 
 TEST_F(EngineTest, EightDecksOfSuperHellTradeSixteenTensForSmallCards)
 {
-    Engine.F_DECK = 8;
-    Engine.F_RANDOMMODE = RandomModeLabel(RandomMode::SuperHell);
-    BuildShoe(Engine);
+    game.F_DECK = 8;
+    game.F_RANDOMMODE = RandomModeLabel(RandomMode::SuperHell);
+    BuildShoe(game);
     const auto tens = [](Card c) { return CardValue(c) == 10; };
     const auto small = [](Card c) { return c.Rank() >= 2 && c.Rank() <= 5; };
-    EXPECT_EQ(CountIf(Engine.F_CARDTBL.All(), tens), 128 - 16);
-    EXPECT_EQ(CountIf(Engine.F_CARDTBL.All(), small), 128 + 16);
+    EXPECT_EQ(CountIf(game.F_CARDTBL.All(), tens), 128 - 16);
+    EXPECT_EQ(CountIf(game.F_CARDTBL.All(), small), 128 + 16);
 }
 
 TEST_F(EngineTest, ShuffledShoeIsAPermutationOfItsBaseOrderAndUnknownModesAreFair)
 {
     for (const int decks : {1, 2, 6, 8}) {
-        Engine.F_DECK = decks;
-        Engine.F_RANDOMMODE = "no such mode";
-        BuildShoe(Engine);
+        game.F_DECK = decks;
+        game.F_RANDOMMODE = "no such mode";
+        BuildShoe(game);
         const auto& base = BaseOrder(ShoeTable::Normal);
         const std::vector<Card> expected(base.begin(), base.begin() + decks * 52);
-        EXPECT_EQ(Composition(Engine.F_CARDTBL.All()), Composition(expected));
-        EXPECT_NE(Engine.F_CARDTBL.All(), expected) << "the shoe was not shuffled";
+        EXPECT_EQ(Composition(game.F_CARDTBL.All()), Composition(expected));
+        EXPECT_NE(game.F_CARDTBL.All(), expected) << "the shoe was not shuffled";
     }
     // A deck count outside 1..8 never leaves the shoe empty.
-    Engine.F_DECK = 0;
-    BuildShoe(Engine);
-    EXPECT_EQ(Engine.F_CARDTBL.size(), 52u);
+    game.F_DECK = 0;
+    BuildShoe(game);
+    EXPECT_EQ(game.F_CARDTBL.size(), 52u);
 }
 
 TEST_F(EngineTest, SeededShoesRepeatExactly)
 {
     // Golden vector: changing the generator or the shuffle changes every seeded run, so it
     // must show up here.
-    Engine.F_DECK = 1;
-    Engine.F_RANDOMMODE = RandomModeLabel(RandomMode::Fair);
-    SeedRandom(20261215);
-    BuildShoe(Engine);
+    game.F_DECK = 1;
+    game.F_RANDOMMODE = RandomModeLabel(RandomMode::Fair);
+    SeedRandom(game, 20261215);
+    BuildShoe(game);
     std::string first;
     for (int i = 0; i < 8; ++i)
-        first += CardCode(Engine.F_CARDTBL[static_cast<size_t>(i)]) + " ";
-    const std::vector<Card> shoe = Engine.F_CARDTBL.All();
-    SeedRandom(20261215);
-    BuildShoe(Engine);
-    EXPECT_EQ(Engine.F_CARDTBL.All(), shoe);
+        first += CardCode(game.F_CARDTBL[static_cast<size_t>(i)]) + " ";
+    const std::vector<Card> shoe = game.F_CARDTBL.All();
+    SeedRandom(game, 20261215);
+    BuildShoe(game);
+    EXPECT_EQ(game.F_CARDTBL.All(), shoe);
     EXPECT_EQ(first, "H12 H3 H2 D11 C6 S4 D9 H4 ");
 }
 
 namespace {
 
 // Every card of a freshly built shoe in the order it is dealt.
-std::string DealtOrder()
+std::string DealtOrder(EngineState& game)
 {
     std::string order;
-    const size_t size = Engine.F_CARDTBL.size();
+    const size_t size = game.F_CARDTBL.size();
     for (size_t i = 0; i < size; ++i)
-        order += CardCode(TakeNextCard(Engine)) + " ";
+        order += CardCode(TakeNextCard(game)) + " ";
     return order;
 }
 
@@ -148,11 +148,11 @@ TEST_F(EngineTest, WholeSeededShoesAreDealtInTheirPinnedOrder)
 {
     // One whole deck in full, and the digests of whole shoes of other sizes and modes: the
     // order every seeded run deals, card by card to the last one.
-    Engine.F_DECK = 1;
-    Engine.F_RANDOMMODE = RandomModeLabel(RandomMode::Fair);
-    SeedRandom(1);
-    BuildShoe(Engine);
-    EXPECT_EQ(DealtOrder(),
+    game.F_DECK = 1;
+    game.F_RANDOMMODE = RandomModeLabel(RandomMode::Fair);
+    SeedRandom(game, 1);
+    BuildShoe(game);
+    EXPECT_EQ(DealtOrder(game),
               "C2 C5 S7 C12 D7 D4 S8 H8 C4 H11 H12 H9 C8 C3 H5 D3 S10 D2 D6 S11 S12 C7 "
               "S3 S5 D11 S6 H6 H1 H13 D1 H4 S4 S2 C10 D12 D13 H3 S9 C1 D8 D5 C9 "
               "C13 S1 C6 C11 H2 H10 D10 D9 H7 S13 ");
@@ -172,11 +172,11 @@ TEST_F(EngineTest, WholeSeededShoesAreDealtInTheirPinnedOrder)
     };
     for (const auto& s : shoes) {
         SCOPED_TRACE(s.decks);
-        Engine.F_DECK = s.decks;
-        Engine.F_RANDOMMODE = RandomModeLabel(s.mode);
-        SeedRandom(s.seed);
-        BuildShoe(Engine);
-        const std::string order = DealtOrder();
+        game.F_DECK = s.decks;
+        game.F_RANDOMMODE = RandomModeLabel(s.mode);
+        SeedRandom(game, s.seed);
+        BuildShoe(game);
+        const std::string order = DealtOrder(game);
         EXPECT_EQ(std::count(order.begin(), order.end(), ' '), s.decks * 52);
         EXPECT_EQ(Fnv1a(order), s.digest);
     }
@@ -387,58 +387,58 @@ TEST_F(EngineTest, ReshuffleAtThePenetrationPoint)
     for (int decks = 1; decks <= 8; ++decks)
         EXPECT_EQ(ReshuffleThreshold(decks), thresholds[decks - 1]) << decks;
 
-    Engine.F_SHUFFLE = 1;
-    Engine.F_DECK = 6;
+    game.F_SHUFFLE = 1;
+    game.F_DECK = 6;
     std::vector<std::string> messages;
-    Engine.F_CARDTBLIDX = 249;
-    EXPECT_FALSE(NeedsReshuffle(Engine, messages));
+    game.F_CARDTBLIDX = 249;
+    EXPECT_FALSE(NeedsReshuffle(game, messages));
     EXPECT_TRUE(messages.empty());
-    Engine.F_CARDTBLIDX = 250;
-    EXPECT_TRUE(NeedsReshuffle(Engine, messages));
+    game.F_CARDTBLIDX = 250;
+    EXPECT_TRUE(NeedsReshuffle(game, messages));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], Utf8ToShiftJis("総デック数の80%を消化した為カードシャッフルを行います"));
 
-    Engine.F_DECK = 1;
-    Engine.F_CARDTBLIDX = 34;
+    game.F_DECK = 1;
+    game.F_CARDTBLIDX = 34;
     messages.clear();
-    EXPECT_TRUE(NeedsReshuffle(Engine, messages));
+    EXPECT_TRUE(NeedsReshuffle(game, messages));
     EXPECT_EQ(messages.at(0), Utf8ToShiftJis("1デックの65%を消化した為カードシャッフルを行います"));
 
     // A new shoe every round: always, and without a message.
-    Engine.F_SHUFFLE = 0;
-    Engine.F_CARDTBLIDX = 0;
+    game.F_SHUFFLE = 0;
+    game.F_CARDTBLIDX = 0;
     messages.clear();
-    EXPECT_TRUE(NeedsReshuffle(Engine, messages));
+    EXPECT_TRUE(NeedsReshuffle(game, messages));
     EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(EngineTest, CountsWeighEachCardByTheDecksRemaining)
 {
-    Engine.F_DECK = 1;
-    CountCard(Engine, ParseCardCode("D5"));
+    game.F_DECK = 1;
+    CountCard(game, ParseCardCode("D5"));
     const float w = 1.0f / (51.0f / 52.0f);
-    EXPECT_FLOAT_EQ(Engine.F_COUNT_HILO, w);
-    EXPECT_FLOAT_EQ(Engine.F_COUNT_KO, w);
-    EXPECT_FLOAT_EQ(Engine.F_COUNT_HIOPT, w);
-    EXPECT_EQ(Engine.F_COUNT_HIOPTACEAFTER, 1);
-    EXPECT_EQ(Engine.F_USE_COUNT, 1);
+    EXPECT_FLOAT_EQ(game.F_COUNT_HILO, w);
+    EXPECT_FLOAT_EQ(game.F_COUNT_KO, w);
+    EXPECT_FLOAT_EQ(game.F_COUNT_HIOPT, w);
+    EXPECT_EQ(game.F_COUNT_HIOPTACEAFTER, 1);
+    EXPECT_EQ(game.F_USE_COUNT, 1);
 
-    ResetCounts(Engine);
-    CountCard(Engine, ParseCardCode("S7"));
-    EXPECT_EQ(Engine.F_COUNT_HILO, 0.0f);
-    EXPECT_EQ(Engine.F_COUNT_KO, 0.0f);
+    ResetCounts(game);
+    CountCard(game, ParseCardCode("S7"));
+    EXPECT_EQ(game.F_COUNT_HILO, 0.0f);
+    EXPECT_EQ(game.F_COUNT_KO, 0.0f);
 
-    ResetCounts(Engine);
-    CountCard(Engine, ParseCardCode("C2"));
-    EXPECT_GT(Engine.F_COUNT_HILO, 0.0f);
-    EXPECT_EQ(Engine.F_COUNT_HIOPT, 0.0f);
+    ResetCounts(game);
+    CountCard(game, ParseCardCode("C2"));
+    EXPECT_GT(game.F_COUNT_HILO, 0.0f);
+    EXPECT_EQ(game.F_COUNT_HIOPT, 0.0f);
 
-    ResetCounts(Engine);
-    CountCard(Engine, ParseCardCode("H1"));
-    EXPECT_LT(Engine.F_COUNT_HILO, 0.0f);
-    EXPECT_LT(Engine.F_COUNT_KO, 0.0f);
-    EXPECT_EQ(Engine.F_COUNT_HIOPT, 0.0f);
-    EXPECT_EQ(Engine.F_COUNT_HIOPTACECNT, 1);
+    ResetCounts(game);
+    CountCard(game, ParseCardCode("H1"));
+    EXPECT_LT(game.F_COUNT_HILO, 0.0f);
+    EXPECT_LT(game.F_COUNT_KO, 0.0f);
+    EXPECT_EQ(game.F_COUNT_HIOPT, 0.0f);
+    EXPECT_EQ(game.F_COUNT_HIOPTACECNT, 1);
 }
 
 // The weight is 1 / (remaining / 52) in single precision, in that order. The expected values
@@ -456,12 +456,12 @@ TEST_F(EngineTest, CountWeightIsComputedInSinglePrecisionAsWritten)
         {1, 8, 0x1.9ffffep+2f},  {1, 23, 0x1.21642ep+1f},  {1, 25, 0x1.0a3d72p+1f},
     };
     for (const auto& c : cases) {
-        ResetCounts(Engine);
-        Engine.F_DECK = c.decks;
-        Engine.F_USE_COUNT = c.decks * 52 - c.remaining - 1;
-        CountCard(Engine, ParseCardCode("D5"));
-        EXPECT_EQ(Engine.F_COUNT_HILO, c.weight) << "remaining " << c.remaining;
-        EXPECT_EQ(Engine.F_COUNT_HIOPT, c.weight) << "remaining " << c.remaining;
+        ResetCounts(game);
+        game.F_DECK = c.decks;
+        game.F_USE_COUNT = c.decks * 52 - c.remaining - 1;
+        CountCard(game, ParseCardCode("D5"));
+        EXPECT_EQ(game.F_COUNT_HILO, c.weight) << "remaining " << c.remaining;
+        EXPECT_EQ(game.F_COUNT_HIOPT, c.weight) << "remaining " << c.remaining;
     }
 }
 
@@ -499,39 +499,38 @@ TEST_F(EngineTest, CountsEqualThePlainRulesCardByCardAndThreeAtATime)
         c.aceAdjusted = RoundHalfAway(static_cast<double>(c.hiopt) + (c.seen / 13.0 - c.aces));
         return c;
     };
-    const auto expectCounts = [](const Counts& c, const std::string& what) {
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(Engine.F_COUNT_HILO),
+    const auto expectCounts = [this](const Counts& c, const std::string& what) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(game.F_COUNT_HILO),
                   std::bit_cast<std::uint32_t>(c.hilo))
             << what;
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(Engine.F_COUNT_KO),
-                  std::bit_cast<std::uint32_t>(c.ko))
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(game.F_COUNT_KO), std::bit_cast<std::uint32_t>(c.ko))
             << what;
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(Engine.F_COUNT_HIOPT),
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(game.F_COUNT_HIOPT),
                   std::bit_cast<std::uint32_t>(c.hiopt))
             << what;
-        EXPECT_EQ(Engine.F_COUNT_HIOPTACECNT, c.aces) << what;
-        EXPECT_EQ(Engine.F_USE_COUNT, c.seen) << what;
-        EXPECT_EQ(Engine.F_COUNT_HIOPTACEAFTER, c.aceAdjusted) << what;
+        EXPECT_EQ(game.F_COUNT_HIOPTACECNT, c.aces) << what;
+        EXPECT_EQ(game.F_USE_COUNT, c.seen) << what;
+        EXPECT_EQ(game.F_COUNT_HIOPTACEAFTER, c.aceAdjusted) << what;
     };
     for (const int decks : {1, 6}) {
-        Engine.F_DECK = decks;
+        game.F_DECK = decks;
         // Every card one by one, through a whole shoe and past its end.
-        ResetCounts(Engine);
+        ResetCounts(game);
         Counts expected;
         for (int i = 0; i < decks * 52 + 2; ++i) {
             const Card card = Card::FromCode(static_cast<std::uint8_t>(1 + (i * 7) % 52));
-            CountCard(Engine, card);
+            CountCard(game, card);
             expected = plain(expected, decks, card);
             expectCounts(expected, std::to_string(decks) + " decks, card " + std::to_string(i));
         }
         // Three at a time.
-        ResetCounts(Engine);
+        ResetCounts(game);
         expected = Counts{};
         for (int i = 0; i + 3 <= 60; i += 3) {
             const auto card = [i](int k) {
                 return Card::FromCode(static_cast<std::uint8_t>(1 + ((i + k) * 11) % 52));
             };
-            CountCards(Engine, card(0), card(1), card(2));
+            CountCards(game, card(0), card(1), card(2));
             for (int k = 0; k < 3; ++k)
                 expected = plain(expected, decks, card(k));
             expectCounts(expected,
@@ -542,16 +541,16 @@ TEST_F(EngineTest, CountsEqualThePlainRulesCardByCardAndThreeAtATime)
 
 TEST_F(EngineTest, TheLastCardOfAShoeAndAnEmptyShoeAreGuarded)
 {
-    Engine.F_DECK = 1;
+    game.F_DECK = 1;
     for (int i = 0; i < 52; ++i)
-        CountCard(Engine, ParseCardCode("D10"));
-    EXPECT_TRUE(std::isfinite(Engine.F_COUNT_HILO));
+        CountCard(game, ParseCardCode("D10"));
+    EXPECT_TRUE(std::isfinite(game.F_COUNT_HILO));
 
     // Dealing past the end of the shoe builds a new one instead of reading past it.
     StackShoe({"D2"});
-    EXPECT_EQ(CardCode(TakeNextCard(Engine)), "D2");
-    const Card next = TakeNextCard(Engine);
+    EXPECT_EQ(CardCode(TakeNextCard(game)), "D2");
+    const Card next = TakeNextCard(game);
     EXPECT_TRUE(next.IsCard());
-    EXPECT_EQ(Engine.F_CARDTBL.size(), 52u);
-    EXPECT_EQ(Engine.F_CARDTBLIDX, 1);
+    EXPECT_EQ(game.F_CARDTBL.size(), 52u);
+    EXPECT_EQ(game.F_CARDTBLIDX, 1);
 }

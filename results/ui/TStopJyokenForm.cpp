@@ -55,7 +55,7 @@ std::pair<int, int> BlankRun(const QString& text, const QFontMetrics& metrics)
 
 } // namespace
 
-TStopJyokenForm::TStopJyokenForm(QWidget* parent) : QDialog(parent)
+TStopJyokenForm::TStopJyokenForm(EngineState& game, QWidget* parent) : QDialog(parent), game_(game)
 {
     setObjectName(QStringLiteral("TStopJyokenForm"));
     setWindowTitle(QStringLiteral("オート実行　終了条件設定"));
@@ -111,8 +111,8 @@ void TStopJyokenForm::BuildControls()
 
 void TStopJyokenForm::ShowLimits()
 {
-    edit1_->setText(QString::number(Engine.F_AUTOSTOPMAX));
-    edit2_->setText(QString::number(Engine.F_AUTOSTOPMIN));
+    edit1_->setText(QString::number(game_.F_AUTOSTOPMAX));
+    edit2_->setText(QString::number(game_.F_AUTOSTOPMIN));
 }
 
 void TStopJyokenForm::showEvent(QShowEvent* event)
@@ -130,7 +130,7 @@ void TStopJyokenForm::ReadSettingsFile()
     if (!FileExists(AutoStopFilePath()))
         return;
     try {
-        LoadAutoStopLimits(Engine);
+        LoadAutoStopLimits(game_);
     } catch (const AutoStopFileDamaged&) {
         ShowLimits();
         MessageBoxCentered(parentWidget() ? parentWidget() : this, AutoStopFileDamagedMessage(),
@@ -153,13 +153,13 @@ void TStopJyokenForm::Button1Click()
     case AutoStopInput::Accepted:
         break;
     }
-    SaveAutoStopLimits(Engine, input.profit, input.loss);
+    SaveAutoStopLimits(game_, input.profit, input.loss);
     accept();
 }
 
-bool ShowAutoStopDialog(QWidget* owner)
+bool ShowAutoStopDialog(QWidget* owner, EngineState& game)
 {
-    TStopJyokenForm form(owner);
+    TStopJyokenForm form(game, owner);
     form.ReadSettingsFile();
     return form.exec() == QDialog::Accepted;
 }

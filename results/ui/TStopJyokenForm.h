@@ -5,16 +5,18 @@
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
+struct EngineState;
 
 // The stop-conditions dialog "オート実行　終了条件設定": the profit and the loss at which an
 // automatic run ends by itself (0 or empty: no limit). "設定" checks both boxes
-// (results/ui/AutoStopInput.h) and writes them with SaveAutoStopLimits.
+// (results/ui/AutoStopInput.h) and writes them with SaveAutoStopLimits. The limits are those of
+// the game it is given (the table's), which its automatic runs stop at.
 class TStopJyokenForm : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TStopJyokenForm(QWidget* parent = nullptr);
+    explicit TStopJyokenForm(EngineState& game, QWidget* parent = nullptr);
     TStopJyokenForm(const TStopJyokenForm&) = delete;
     TStopJyokenForm& operator=(const TStopJyokenForm&) = delete;
 
@@ -34,6 +36,7 @@ private:
     void ShowLimits();
     void Button1Click();
 
+    EngineState& game_;
     QLineEdit* edit1_ = nullptr; // profit
     QLineEdit* edit2_ = nullptr; // loss
     QPushButton* button1_ = nullptr;
@@ -41,5 +44,5 @@ private:
     bool centred_ = false;
 };
 
-// Shows the dialog modally, centred over the owner: true when the limits were set.
-bool ShowAutoStopDialog(QWidget* owner);
+// Shows the dialog for the game modally, centred over the owner: true when the limits were set.
+bool ShowAutoStopDialog(QWidget* owner, EngineState& game);

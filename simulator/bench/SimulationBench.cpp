@@ -60,16 +60,17 @@ void MillionRounds(benchmark::State& state)
     request.strategyName = Utf8ToShiftJis("基本戦略マルチデッキ");
     request.systemName = Utf8ToShiftJis("フラットベット");
     request.roundsText = std::to_string(state.range(0));
+    EngineState game;
     for (auto _ : state) {
         state.PauseTiming();
-        ResetEngineState();
-        LoadRules();
-        SeedRandom(20261215);
+        ResetEngineState(game);
+        LoadRules(game);
+        SeedRandom(game, 20261215);
         request.graphPath = BasePath() + "Graph/bench_TmpGraph.txt";
         request.logPath = BasePath() + "log/benchAutoExec.txt";
         DeleteFileRetry(request.graphPath);
         state.ResumeTiming();
-        outcome = RunSimulation(request, host, Engine);
+        outcome = RunSimulation(request, host, game);
     }
     const std::string graph = ReadWholeFile(request.graphPath);
     state.counters["rounds"] = outcome.roundsPlayed;

@@ -36,8 +36,8 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        Engine.F_COUNT_MODE = "Nomal";
-        Engine.F_BALANCE.Set(1000.0f);
+        game.F_COUNT_MODE = "Nomal";
+        game.F_BALANCE.Set(1000.0f);
     }
 
     // Writes a chart in which every cell stands except the given rows (for every dealer
@@ -61,7 +61,7 @@ protected:
     int Play(const std::string& chart, float stake = 10)
     {
         PlaceStake(stake);
-        return PlayAutoRound(Engine, *StrategyChart::Load(chart), message_);
+        return PlayAutoRound(game, *StrategyChart::Load(chart), message_);
     }
 
     std::string message_;
@@ -75,29 +75,29 @@ TEST_F(AutoRoundTest, DoubleOnThreeCardsHitsAndAFinishingHitEndsTheRound)
     // 2-3 hits to 11 (D/H on three cards hits), then draws a ten to 21.
     StackShoe({"H2", "S10", "D3", "C7", "H6", "H10"});
     ASSERT_EQ(Play(chart), 0);
-    EXPECT_EQ(Engine.F_P1CARDTBL.Text(), "H2,D3,H6,H10,,,,,,");
-    EXPECT_EQ(Engine.F_DOUBLE_CNT, 0);
-    EXPECT_EQ(Engine.F_WINJUDGE, "P,21");
-    EXPECT_EQ(Engine.F_SHEET1BET.Text(), "10.00");
-    EXPECT_EQ(Engine.F_ExecNo, 1);
+    EXPECT_EQ(game.F_P1CARDTBL.Text(), "H2,D3,H6,H10,,,,,,");
+    EXPECT_EQ(game.F_DOUBLE_CNT, 0);
+    EXPECT_EQ(game.F_WINJUDGE, "P,21");
+    EXPECT_EQ(game.F_SHEET1BET.Text(), "10.00");
+    EXPECT_EQ(game.F_ExecNo, 1);
 }
 
 TEST_F(AutoRoundTest, DoubleWithoutTheBalanceForItStands)
 {
     const std::string chart = WriteChart({{Hard11, "D/S"}});
-    Engine.F_BALANCE.Set(15.0f);
+    game.F_BALANCE.Set(15.0f);
     StackShoe({"H5", "S10", "D6", "C7"});
     ASSERT_EQ(Play(chart, 10), 0); // 5 left, stake 10: no double
-    EXPECT_EQ(Engine.F_P1CARDTBL.Text(), "H5,D6,END,,,,,,,");
-    EXPECT_EQ(Engine.F_DOUBLE_CNT, 0);
+    EXPECT_EQ(game.F_P1CARDTBL.Text(), "H5,D6,END,,,,,,,");
+    EXPECT_EQ(game.F_DOUBLE_CNT, 0);
 
     // With the balance it doubles and takes exactly one card.
-    Engine.F_BALANCE.Set(1000.0f);
+    game.F_BALANCE.Set(1000.0f);
     StackShoe({"H5", "S10", "D6", "C7", "H2"});
     ASSERT_EQ(Play(chart, 10), 0);
-    EXPECT_EQ(Engine.F_P1CARDTBL.Text(), "H5,D6,H2,END,,,,,,");
-    EXPECT_EQ(Engine.F_DOUBLE_CNT, 1);
-    EXPECT_EQ(Engine.F_BETSTOTAL.Text(), "20.00");
+    EXPECT_EQ(game.F_P1CARDTBL.Text(), "H5,D6,H2,END,,,,,,");
+    EXPECT_EQ(game.F_DOUBLE_CNT, 1);
+    EXPECT_EQ(game.F_BETSTOTAL.Text(), "20.00");
 }
 
 TEST_F(AutoRoundTest, AHandOfThreeOrMoreCardsIsDecidedByItsClass)
@@ -137,8 +137,8 @@ TEST_F(AutoRoundTest, AHandOfThreeOrMoreCardsIsDecidedByItsClass)
         const std::string chart = WriteChart(cases[i].rows);
         StackShoe(cases[i].shoe);
         ASSERT_EQ(Play(chart), 0) << message_;
-        EXPECT_EQ(Engine.F_P1CARDTBL.Text(), cases[i].sheet1);
-        EXPECT_EQ(Engine.F_P2CARDTBL.Text(), cases[i].sheet2);
+        EXPECT_EQ(game.F_P1CARDTBL.Text(), cases[i].sheet1);
+        EXPECT_EQ(game.F_P2CARDTBL.Text(), cases[i].sheet2);
     }
 }
 
@@ -147,14 +147,14 @@ TEST_F(AutoRoundTest, SplitAcesGetOneCardEachAndCloseEveryHand)
     const std::string chart = WriteChart({{PairOfAces, "P/H"}, {Hard11, "D/H"}});
     StackShoe({"H1", "S10", "D1", "C7", "H13", "S9"});
     ASSERT_EQ(Play(chart), 0);
-    EXPECT_EQ(Engine.F_HANDTOTAL, 2);
-    EXPECT_EQ(Engine.F_P2CARDTBL.Text(), "D1,H13,END,,,,,,,");
-    EXPECT_EQ(Engine.F_P1CARDTBL.Text(), "H1,S9,END,,,,,,,");
-    EXPECT_EQ(Engine.F_PTOTALNO.Text(), "20");
-    EXPECT_EQ(Engine.F_PTOTALNO2.Text(), "21");
-    EXPECT_EQ(Engine.F_SPLIT_CNT, 1);
-    EXPECT_EQ(Engine.F_BETSTOTAL.Text(), "20.00");
-    EXPECT_EQ(Engine.F_REPAYMENT.Text(), "40.00"); // both beat the dealer's 17
+    EXPECT_EQ(game.F_HANDTOTAL, 2);
+    EXPECT_EQ(game.F_P2CARDTBL.Text(), "D1,H13,END,,,,,,,");
+    EXPECT_EQ(game.F_P1CARDTBL.Text(), "H1,S9,END,,,,,,,");
+    EXPECT_EQ(game.F_PTOTALNO.Text(), "20");
+    EXPECT_EQ(game.F_PTOTALNO2.Text(), "21");
+    EXPECT_EQ(game.F_SPLIT_CNT, 1);
+    EXPECT_EQ(game.F_BETSTOTAL.Text(), "20.00");
+    EXPECT_EQ(game.F_REPAYMENT.Text(), "40.00"); // both beat the dealer's 17
 }
 
 TEST_F(AutoRoundTest, SplitsStopAtTheHandLimitAndDoubleAfterSplitFollowsTheRule)
@@ -163,78 +163,78 @@ TEST_F(AutoRoundTest, SplitsStopAtTheHandLimitAndDoubleAfterSplitFollowsTheRule)
     // double after split.
     const std::map<int, std::string> rows = {{PairOf8s, "P/H"}, {Hard11, "D/S"}, {Hard16, "H"}};
     for (const bool das : {false, true}) {
-        Engine.F_SPLIT_MAX = 2;
-        Engine.F_SPLIT_DAS_FLG = das;
-        Engine.F_DOUBLE_CNT = 0;
-        Engine.F_SPLIT_CNT = 0;
+        game.F_SPLIT_MAX = 2;
+        game.F_SPLIT_DAS_FLG = das;
+        game.F_DOUBLE_CNT = 0;
+        game.F_SPLIT_CNT = 0;
         const std::string chart = WriteChart(rows);
         // Sheet 2 gets 8 (8-8: hits, takes 2: 18 stands); sheet 1 gets 3 (8-3: D/S).
         StackShoe({"H8", "S10", "D8", "C7", "C8", "S3", "H2", "D9"});
         ASSERT_EQ(Play(chart), 0);
-        EXPECT_EQ(Engine.F_HANDTOTAL, 2);
-        EXPECT_EQ(Engine.F_P2CARDTBL.Text(), "D8,C8,H2,END,,,,,,");
+        EXPECT_EQ(game.F_HANDTOTAL, 2);
+        EXPECT_EQ(game.F_P2CARDTBL.Text(), "D8,C8,H2,END,,,,,,");
         if (das) {
-            EXPECT_EQ(Engine.F_P1CARDTBL.Text(), "H8,S3,D9,END,,,,,,");
-            EXPECT_EQ(Engine.F_SHEET1BET.Text(), "20.00");
+            EXPECT_EQ(game.F_P1CARDTBL.Text(), "H8,S3,D9,END,,,,,,");
+            EXPECT_EQ(game.F_SHEET1BET.Text(), "20.00");
         } else {
-            EXPECT_EQ(Engine.F_P1CARDTBL.Text(), "H8,S3,END,,,,,,,");
-            EXPECT_EQ(Engine.F_SHEET1BET.Text(), "10.00");
+            EXPECT_EQ(game.F_P1CARDTBL.Text(), "H8,S3,END,,,,,,,");
+            EXPECT_EQ(game.F_SHEET1BET.Text(), "10.00");
         }
-        EXPECT_EQ(Engine.F_SPLIT_CNT, 1);
-        EXPECT_EQ(Engine.F_DOUBLE_CNT, 0); // only the opening decision counts
+        EXPECT_EQ(game.F_SPLIT_CNT, 1);
+        EXPECT_EQ(game.F_DOUBLE_CNT, 0); // only the opening decision counts
     }
 }
 
 TEST_F(AutoRoundTest, EarlySurrenderAgainstADealerBlackjack)
 {
     const std::string chart = WriteChart({{Hard16, "R/H"}});
-    Engine.F_SURRENDER = 1;
+    game.F_SURRENDER = 1;
     StackShoe({"H10", "S1", "D6", "C13"});
     ASSERT_EQ(Play(chart), 0);
-    EXPECT_EQ(Engine.F_WINJUDGE, "SURRENDER");
-    EXPECT_EQ(Engine.F_P1CARDTBL.Text(), "H10,D6,SURRENDER,,,,,,,");
-    EXPECT_EQ(Engine.F_REPAYMENT.Text(), "5.00");
-    EXPECT_EQ(Engine.F_SURRENDER_CNT, 1);
-    EXPECT_EQ(Engine.F_D_BJ_CNT, 1);
-    EXPECT_EQ(Engine.F_DWIN, 1);
+    EXPECT_EQ(game.F_WINJUDGE, "SURRENDER");
+    EXPECT_EQ(game.F_P1CARDTBL.Text(), "H10,D6,SURRENDER,,,,,,,");
+    EXPECT_EQ(game.F_REPAYMENT.Text(), "5.00");
+    EXPECT_EQ(game.F_SURRENDER_CNT, 1);
+    EXPECT_EQ(game.F_D_BJ_CNT, 1);
+    EXPECT_EQ(game.F_DWIN, 1);
 
     // Late surrender: the dealer's blackjack ends the round at once.
-    Engine.F_SURRENDER = 2;
+    game.F_SURRENDER = 2;
     StackShoe({"H10", "S1", "D6", "C13"});
     ASSERT_EQ(Play(chart), 0);
-    EXPECT_EQ(Engine.F_WINJUDGE, "D,BJ");
-    EXPECT_EQ(Engine.F_REPAYMENTPLUS.Text(), "-10.00");
-    EXPECT_EQ(Engine.F_USE_COUNT, 8); // the hole card is counted too
+    EXPECT_EQ(game.F_WINJUDGE, "D,BJ");
+    EXPECT_EQ(game.F_REPAYMENTPLUS.Text(), "-10.00");
+    EXPECT_EQ(game.F_USE_COUNT, 8); // the hole card is counted too
 }
 
 TEST_F(AutoRoundTest, NoAnswerForTheOpeningHandAbandonsTheRound)
 {
     const std::string chart = WriteChart({}, /*missingColumn=*/6); // no line for dealer 7
-    const float before = Engine.F_BALANCE.Value();
+    const float before = game.F_BALANCE.Value();
     StackShoe({"H10", "S7", "D6", "C13"});
     EXPECT_EQ(Play(chart), -5);
     EXPECT_EQ(message_, Utf8ToShiftJis("ストラテジー設定ファイルにエラーがあります "
                                        "プレーヤーカード１:H10 プレーヤーカード2:D6 "
                                        "ディーラーオープンカード2:S7"));
-    EXPECT_EQ(Engine.F_ExecNo, 1);
-    EXPECT_FLOAT_EQ(Engine.F_BALANCE.Value(), before - 10);
+    EXPECT_EQ(game.F_ExecNo, 1);
+    EXPECT_FLOAT_EQ(game.F_BALANCE.Value(), before - 10);
 }
 
 TEST_F(AutoRoundTest, FilterFallsBackToWhatIsPossible)
 {
     PlaceStake(10);
     StackShoe({"H8", "S10", "D8", "C7"});
-    DealRound(Engine);
+    DealRound(game);
     int target = 0;
-    EXPECT_EQ(FilterAction(Engine, "P/H", &target), "P/H");
+    EXPECT_EQ(FilterAction(game, "P/H", &target), "P/H");
     EXPECT_EQ(target, 2);
-    EXPECT_EQ(FilterAction(Engine, "R/S"), "S"); // no surrender in the rules
-    EXPECT_EQ(FilterAction(Engine, "R"), "S");   // a lone letter that is not possible stands
-    EXPECT_EQ(FilterAction(Engine, "H"), "H");
-    Engine.F_SURRENDER = 2;
-    EXPECT_EQ(FilterAction(Engine, "R/H"), "R/H");
-    Engine.F_BALANCE.Set(5.0f);
-    EXPECT_EQ(FilterAction(Engine, "R/H"), "H"); // the stake exceeds the balance
+    EXPECT_EQ(FilterAction(game, "R/S"), "S"); // no surrender in the rules
+    EXPECT_EQ(FilterAction(game, "R"), "S");   // a lone letter that is not possible stands
+    EXPECT_EQ(FilterAction(game, "H"), "H");
+    game.F_SURRENDER = 2;
+    EXPECT_EQ(FilterAction(game, "R/H"), "R/H");
+    game.F_BALANCE.Set(5.0f);
+    EXPECT_EQ(FilterAction(game, "R/H"), "H"); // the stake exceeds the balance
 }
 
 // Codes outside the chart grammar ("D/P", "R/D", "P/P"): the fallback letter passes the same
@@ -243,7 +243,7 @@ TEST_F(AutoRoundTest, AFallbackLetterIsFilteredToo)
 {
     PlaceStake(10);
     StackShoe({"H5", "S10", "D6", "C7"}); // 5 and 6: no pair
-    DealRound(Engine);
+    DealRound(game);
     const struct
     {
         const char* code;
@@ -256,39 +256,39 @@ TEST_F(AutoRoundTest, AFallbackLetterIsFilteredToo)
     };
     for (const auto& c : cases) {
         int target = 0;
-        EXPECT_EQ(FilterAction(Engine, c.code, &target), c.expected) << c.code;
+        EXPECT_EQ(FilterAction(game, c.code, &target), c.expected) << c.code;
         EXPECT_EQ(target, 0) << c.code;
     }
-    Engine.F_BALANCE.Set(5.0f);
-    EXPECT_EQ(FilterAction(Engine, "R/D"), "S"); // the stake exceeds the balance for the double too
+    game.F_BALANCE.Set(5.0f);
+    EXPECT_EQ(FilterAction(game, "R/D"), "S"); // the stake exceeds the balance for the double too
 }
 
 TEST_F(AutoRoundTest, AnOutOfGrammarSplitCodeNeverSplitsAHandOntoItself)
 {
     const std::string chart = WriteChart({{Hard11, "D/P"}});
-    Engine.F_BALANCE.Set(15.0f);
+    game.F_BALANCE.Set(15.0f);
     StackShoe({"H5", "S10", "D6", "C7"});
     ASSERT_EQ(Play(chart, 10), 0); // 5 left: no double, and no pair to split
-    EXPECT_EQ(Engine.F_P1CARDTBL.Text(), "H5,D6,END,,,,,,,");
-    EXPECT_EQ(Engine.F_BETSTOTAL.Text(), "10.00");
-    EXPECT_EQ(Engine.F_HANDTOTAL, 1);
-    EXPECT_EQ(Engine.F_P2CARDTBL.Text(), ",,,,,,,,,");
+    EXPECT_EQ(game.F_P1CARDTBL.Text(), "H5,D6,END,,,,,,,");
+    EXPECT_EQ(game.F_BETSTOTAL.Text(), "10.00");
+    EXPECT_EQ(game.F_HANDTOTAL, 1);
+    EXPECT_EQ(game.F_P2CARDTBL.Text(), ",,,,,,,,,");
 }
 
 TEST_F(AutoRoundTest, ASplitOntoNoFreeSheetIsRefused)
 {
     PlaceStake(10);
     StackShoe({"H8", "S10", "D8", "C7"});
-    DealRound(Engine);
-    const std::string balance = Engine.F_BALANCE.Text();
+    DealRound(game);
+    const std::string balance = game.F_BALANCE.Text();
     for (const int target : {0, 1, 5}) {
-        EXPECT_FALSE(SplitHand(Engine, target)) << target;
-        EXPECT_EQ(Engine.F_BALANCE.Text(), balance);
-        EXPECT_EQ(Engine.F_HANDTOTAL, 1);
+        EXPECT_FALSE(SplitHand(game, target)) << target;
+        EXPECT_EQ(game.F_BALANCE.Text(), balance);
+        EXPECT_EQ(game.F_HANDTOTAL, 1);
     }
-    EXPECT_TRUE(SplitHand(Engine, 2));
-    EXPECT_FALSE(SplitHand(Engine, 2)); // in use now
-    EXPECT_EQ(Engine.F_HANDTOTAL, 2);
+    EXPECT_TRUE(SplitHand(game, 2));
+    EXPECT_FALSE(SplitHand(game, 2)); // in use now
+    EXPECT_EQ(game.F_HANDTOTAL, 2);
 }
 
 TEST_F(AutoRoundTest, ManySeededRoundsKeepTheBooksBalanced)
@@ -300,25 +300,25 @@ TEST_F(AutoRoundTest, ManySeededRoundsKeepTheBooksBalanced)
                                           {PairOf8s, "P/H"},
                                           {PairOfAces, "P/H"},
                                           {Hard16, "R/H"}});
-    Engine.F_SURRENDER = 2;
-    Engine.F_SPLIT_MAX = 4;
-    Engine.F_SPLIT_ACE_RESPLIT = true;
-    Engine.F_RANDOMMODE = RandomModeLabel(RandomMode::Fair);
-    SeedRandom(7);
+    game.F_SURRENDER = 2;
+    game.F_SPLIT_MAX = 4;
+    game.F_SPLIT_ACE_RESPLIT = true;
+    game.F_RANDOMMODE = RandomModeLabel(RandomMode::Fair);
+    SeedRandom(game, 7);
     std::vector<std::string> messages;
     for (int round = 0; round < 2000; ++round) {
-        if (Engine.F_CARDTBL.empty() || NeedsReshuffle(Engine, messages)) {
-            BuildShoe(Engine);
-            ResetCounts(Engine);
+        if (game.F_CARDTBL.empty() || NeedsReshuffle(game, messages)) {
+            BuildShoe(game);
+            ResetCounts(game);
         }
-        const float before = Engine.F_BALANCE.Value();
+        const float before = game.F_BALANCE.Value();
         ASSERT_EQ(Play(chart), 0);
-        const float staked = Engine.F_BETSTOTAL.Value();
-        const float repaid = Engine.F_REPAYMENT.Value();
-        ASSERT_FLOAT_EQ(Engine.F_BALANCE.Value(), before - staked + repaid) << round;
-        ASSERT_LE(Engine.F_HANDTOTAL, 4);
+        const float staked = game.F_BETSTOTAL.Value();
+        const float repaid = game.F_REPAYMENT.Value();
+        ASSERT_FLOAT_EQ(game.F_BALANCE.Value(), before - staked + repaid) << round;
+        ASSERT_LE(game.F_HANDTOTAL, 4);
     }
-    EXPECT_EQ(Engine.F_PWIN + Engine.F_DWIN + Engine.F_TIE, 2000);
+    EXPECT_EQ(game.F_PWIN + game.F_DWIN + game.F_TIE, 2000);
 }
 
 TEST_F(AutoRoundTest, RoundsWithoutTextPlayAndCountAsRoundsWithText)
@@ -331,23 +331,23 @@ TEST_F(AutoRoundTest, RoundsWithoutTextPlayAndCountAsRoundsWithText)
                                           {PairOf8s, "P/H"},
                                           {PairOfAces, "P/H"},
                                           {Hard16, "R/H"}});
-    Engine.F_SURRENDER = 2;
-    Engine.F_RANDOMMODE = RandomModeLabel(RandomMode::Playtech); // shoes follow the payout
-    const EngineState start = Engine;
+    game.F_SURRENDER = 2;
+    game.F_RANDOMMODE = RandomModeLabel(RandomMode::Playtech); // shoes follow the payout
+    const EngineState start = game;
     const auto loaded = StrategyChart::Load(chart);
     auto play = [&](bool recordText) {
-        Engine = start;
-        SeedRandom(11);
+        game = start;
+        SeedRandom(game, 11);
         std::vector<std::string> messages;
         for (int round = 0; round < 3000; ++round) {
-            if (Engine.F_CARDTBL.empty() || NeedsReshuffle(Engine, messages)) {
-                BuildShoe(Engine);
-                ResetCounts(Engine);
+            if (game.F_CARDTBL.empty() || NeedsReshuffle(game, messages)) {
+                BuildShoe(game);
+                ResetCounts(game);
             }
             PlaceStake(10);
-            EXPECT_EQ(PlayAutoRound(Engine, *loaded, message_, recordText), 0);
+            EXPECT_EQ(PlayAutoRound(game, *loaded, message_, recordText), 0);
         }
-        return Engine;
+        return game;
     };
     const EngineState withText = play(true);
     const EngineState withoutText = play(false);

@@ -86,8 +86,8 @@ protected:
         RuleSettings rules = DefaultRules();
         rules.shuffle = 1;
         WriteRulesFile(rules);
-        ResetEngineState();
-        LoadRules();
+        ResetEngineState(game);
+        LoadRules(game);
     }
 
     StudyOutcome Study(const std::string& system, const std::string& balance, int trials,
@@ -149,8 +149,8 @@ TEST_F(BankrollStudyTest, EachTrialIsTheRunOfItsSeedRoundByRound)
             request.startingBalance = "300";
             request.graphPath = BasePath() + "Graph/trial_TmpGraph.txt";
             request.logPath = BasePath() + "log/trialAutoExec.txt";
-            SeedRandom(TrialSeed(42, i));
-            const SimulationOutcome run = RunSimulation(request, host, Engine);
+            SeedRandom(game, TrialSeed(42, i));
+            const SimulationOutcome run = RunSimulation(request, host, game);
 
             EXPECT_EQ(trial.rounds, run.roundsPlayed) << system << " trial " << i;
             EXPECT_EQ(trial.end == TrialEnd::Bust, run.result == SimulationStakeError) << i;
@@ -176,15 +176,15 @@ TEST_F(BankrollStudyTest, EachTrialIsTheRunOfItsSeedRoundByRound)
         }
     }
     // The table's record was left alone.
-    EXPECT_EQ(Engine.F_ExecNo, 0);
-    EXPECT_EQ(Engine.F_BALANCE.Text(), "5000");
+    EXPECT_EQ(game.F_ExecNo, 0);
+    EXPECT_EQ(game.F_BALANCE.Text(), "5000");
 }
 
 TEST_F(BankrollStudyTest, StopConditionsEndTrialsWhereTheRunEndsWhenAskedFor)
 {
     // A profit or loss of 60 ends a run; the study follows the stop conditions only when
     // asked to, and then each trial stops on the round its run stops.
-    SaveAutoStopLimits(Engine, 60, 60);
+    SaveAutoStopLimits(game, 60, 60);
     const StudyOutcome ignoring = Study("Flat", "1000", 4, 300);
     const StudyOutcome stopping = Study("Flat", "1000", 4, 300, 2, 42, true);
     ASSERT_EQ(stopping.result, StudyResult::Completed) << ShiftJisToUtf8(stopping.message);
@@ -199,8 +199,8 @@ TEST_F(BankrollStudyTest, StopConditionsEndTrialsWhereTheRunEndsWhenAskedFor)
         request.startingBalance = "1000";
         request.graphPath = BasePath() + "Graph/stop_TmpGraph.txt";
         request.logPath = BasePath() + "log/stopAutoExec.txt";
-        SeedRandom(TrialSeed(42, i));
-        const SimulationOutcome run = RunSimulation(request, host, Engine);
+        SeedRandom(game, TrialSeed(42, i));
+        const SimulationOutcome run = RunSimulation(request, host, game);
         EXPECT_EQ(run.result, SimulationStopped) << i;
         EXPECT_EQ(trial.end, TrialEnd::Stopped) << i;
         EXPECT_EQ(trial.rounds, run.roundsPlayed) << i;

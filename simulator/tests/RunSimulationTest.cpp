@@ -55,7 +55,7 @@ public:
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     void ShowRound() override
     {
-        if (cancelAt > 0 && Engine.F_ExecNo == cancelAt)
+        if (cancelAt > 0 && game->F_ExecNo == cancelAt)
             cancelRequested = true;
     }
     bool TakeCancelRequest() override
@@ -65,6 +65,7 @@ public:
         return requested;
     }
 
+    const EngineState* game = nullptr; // the game the run plays
     bool withTable = false;
     bool cancelRequested = false;
     int cancelAt = 0;
@@ -84,9 +85,10 @@ protected:
         WriteWholeFile(BetPatternFilePath("Flat"),
                        "[BETTYPE]\r\nMode=Nomal\r\n[BETPATTERN]\r\nCardNo1=10,1,1,1,1,1,1,1\r\n");
         WriteRulesFile(DefaultRules());
-        ResetEngineState();
-        LoadRules();
-        SeedRandom(42);
+        ResetEngineState(game);
+        LoadRules(game);
+        SeedRandom(game, 42);
+        host_.game = &game;
     }
 
     SimulationOutcome Run(const std::string& rounds, const std::string& strategy = "Plain",
@@ -97,7 +99,7 @@ protected:
         request_.roundsText = rounds;
         request_.graphPath = BasePath() + "Graph/run_TmpGraph.txt";
         request_.logPath = BasePath() + "log/runAutoExec.txt";
-        return RunSimulation(request_, host_, Engine);
+        return RunSimulation(request_, host_, game);
     }
 
     SimulationRequest request_;
@@ -144,10 +146,10 @@ TEST_F(RunSimulationTest, AWholeRunLeavesItsLogAndGraphFile)
     }
 
     // The table is back to the rules afterwards.
-    EXPECT_EQ(Engine.F_ExecNo, 0);
-    EXPECT_EQ(Engine.F_BALANCE.Text(), "5000");
-    EXPECT_EQ(Engine.F_PLAYMODE, 0);
-    EXPECT_EQ(Engine.F_BEFPLAYMODE, 2);
+    EXPECT_EQ(game.F_ExecNo, 0);
+    EXPECT_EQ(game.F_BALANCE.Text(), "5000");
+    EXPECT_EQ(game.F_PLAYMODE, 0);
+    EXPECT_EQ(game.F_BEFPLAYMODE, 2);
 }
 
 TEST_F(RunSimulationTest, TheSameSeedPlaysTheSameRun)
@@ -155,7 +157,7 @@ TEST_F(RunSimulationTest, TheSameSeedPlaysTheSameRun)
     Run("300");
     std::vector<std::string> first = Lines(request_.graphPath);
     DeleteFileRetry(request_.graphPath);
-    SeedRandom(42);
+    SeedRandom(game, 42);
     Run("300");
     EXPECT_EQ(Lines(request_.graphPath), first);
 }
@@ -224,7 +226,7 @@ TEST_F(RunSimulationTest, RefusalsChangeNothing)
 
 TEST_F(RunSimulationTest, AStopConditionEndsTheRun)
 {
-    SaveAutoStopLimits(Engine, 20, 20);
+    SaveAutoStopLimits(game, 20, 20);
     const SimulationOutcome outcome = Run("1000");
     EXPECT_EQ(outcome.result, SimulationStopped);
     EXPECT_LT(outcome.roundsPlayed, 1000);
@@ -244,7 +246,7 @@ TEST_F(RunSimulationTest, CancellingAfterTenRounds)
     const std::vector<std::string> log = Lines(request_.logPath);
     EXPECT_EQ(ShiftJisToUtf8(log[1]), "試行回数：100 回");
     EXPECT_EQ(ShiftJisToUtf8(log[log.size() - 2]), "処理が中断されました");
-    EXPECT_EQ(Engine.F_BALANCE.Text(), "5000");
+    EXPECT_EQ(game.F_BALANCE.Text(), "5000");
     EXPECT_FALSE(host_.cancelRequested); // the request was taken
 }
 
@@ -253,8 +255,8 @@ TEST_F(RunSimulationTest, AStakeThatCannotBePlacedStopsTheRun)
     RuleSettings rules = DefaultRules();
     rules.balance = "25";
     WriteRulesFile(rules);
-    ResetEngineState();
-    LoadRules();
+    ResetEngineState(game);
+    LoadRules(game);
     const SimulationOutcome outcome = Run("1000");
     EXPECT_EQ(outcome.result, SimulationStakeError);
     EXPECT_TRUE(ShiftJisToUtf8(outcome.message).starts_with("残高が不足しています"));
@@ -266,8 +268,8 @@ TEST_F(RunSimulationTest, CountStrategiesOverrideTheDealingModeForTheRunOnly)
     RuleSettings rules = DefaultRules();
     rules.randomMode = Utf8ToShiftJis("地獄モード");
     WriteRulesFile(rules);
-    ResetEngineState();
-    LoadRules();
+    ResetEngineState(game);
+    LoadRules(game);
     const std::string before = ReadWholeFile(RulesFilePath());
 
     const SimulationOutcome outcome = Run("50", "Counted");
@@ -277,7 +279,7 @@ TEST_F(RunSimulationTest, CountStrategiesOverrideTheDealingModeForTheRunOnly)
     const std::vector<std::string> log = Lines(request_.logPath);
     EXPECT_NE(ShiftJisToUtf8(log[14]).find("完全確率モード"), std::string::npos);
     EXPECT_EQ(ReadWholeFile(RulesFilePath()), before);
-    EXPECT_EQ(ShiftJisToUtf8(Engine.F_RANDOMMODE), "地獄モード");
+    EXPECT_EQ(ShiftJisToUtf8(game.F_RANDOMMODE), "地獄モード");
 }
 
 TEST_F(RunSimulationTest, ADamagedStopConditionsFileRefusesTheRun)
@@ -287,8 +289,8 @@ TEST_F(RunSimulationTest, ADamagedStopConditionsFileRefusesTheRun)
     EXPECT_EQ(outcome.result, SimulationFailed);
     EXPECT_TRUE(outcome.refused);
     EXPECT_EQ(outcome.message, AutoStopFileDamagedMessage());
-    EXPECT_EQ(Engine.F_PLAYMODE, 0);
-    EXPECT_EQ(Engine.F_BALANCE.Text(), "5000");
+    EXPECT_EQ(game.F_PLAYMODE, 0);
+    EXPECT_EQ(game.F_BALANCE.Text(), "5000");
     EXPECT_FALSE(FileExists(request_.logPath));
     EXPECT_FALSE(FileExists(request_.logPath + ".run"));
     EXPECT_FALSE(FileExists(request_.graphPath));
@@ -298,8 +300,8 @@ TEST_F(RunSimulationTest, ADamagedStopConditionsFileRefusesTheRun)
 // Rules that cannot be used refuse the run and leave the engine state as it was.
 TEST_F(RunSimulationTest, UnusableRulesRefuseTheRunAndChangeNothing)
 {
-    Engine.F_BALANCE.SetText("1200.00");
-    Engine.F_MINIMUM = 5;
+    game.F_BALANCE.SetText("1200.00");
+    game.F_MINIMUM = 5;
     for (const bool folderInPlace : {false, true}) {
         if (folderInPlace)
             ForceFolders(RulesFilePath());
@@ -309,9 +311,9 @@ TEST_F(RunSimulationTest, UnusableRulesRefuseTheRunAndChangeNothing)
         EXPECT_EQ(outcome.result, SimulationFailed);
         EXPECT_TRUE(outcome.refused);
         EXPECT_EQ(outcome.message, RulesInvalidMessage());
-        EXPECT_EQ(Engine.F_BALANCE.Text(), "1200.00");
-        EXPECT_EQ(Engine.F_MINIMUM, 5);
-        EXPECT_EQ(Engine.F_PLAYMODE, 0);
+        EXPECT_EQ(game.F_BALANCE.Text(), "1200.00");
+        EXPECT_EQ(game.F_MINIMUM, 5);
+        EXPECT_EQ(game.F_PLAYMODE, 0);
         EXPECT_FALSE(FileExists(request_.logPath));
         EXPECT_FALSE(FileExists(request_.graphPath));
     }
@@ -346,7 +348,7 @@ TEST_F(RunSimulationTest, BetSystemsThatCannotBeSetUpAreRefused)
         WriteWholeFile(BetPatternFilePath(c.name), c.text);
         DeleteFileRetry(request_.logPath);
         DeleteFileRetry(request_.graphPath);
-        Engine.F_BALANCE.SetText("4321.00");
+        game.F_BALANCE.SetText("4321.00");
         const SimulationOutcome outcome = Run("20", "Plain", c.name);
         EXPECT_EQ(outcome.result, SimulationFailed);
         EXPECT_TRUE(outcome.refused);
@@ -355,8 +357,8 @@ TEST_F(RunSimulationTest, BetSystemsThatCannotBeSetUpAreRefused)
         EXPECT_EQ(outcome.roundsPlayed, 0);
         EXPECT_FALSE(FileExists(request_.logPath));
         EXPECT_FALSE(FileExists(request_.graphPath));
-        EXPECT_EQ(Engine.F_BALANCE.Text(), "4321.00");
-        EXPECT_EQ(Engine.F_PLAYMODE, 0);
+        EXPECT_EQ(game.F_BALANCE.Text(), "4321.00");
+        EXPECT_EQ(game.F_PLAYMODE, 0);
     }
 }
 
@@ -374,7 +376,7 @@ TEST_F(RunSimulationTest, AGraphThatCannotBeWrittenFailsTheRun)
         << ShiftJisToUtf8(outcome.message);
     EXPECT_FALSE(FileExists(request_.graphPath + ".part"));
     EXPECT_TRUE(FolderExists(request_.graphPath));
-    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(game.F_PLAYMODE, 0);
 }
 
 // Work files of a run that was killed are removed when the next run starts.

@@ -9,20 +9,20 @@ TEST_F(EngineTest, FlatBettorFollowsTheFirstStake)
     RunStatistics stats;
     stats.Start(1000);
     stats.FirstStake(10);
-    Engine.F_BETSTOTAL.Set(10);
-    Engine.F_REPAYMENT.Set(0);
-    Engine.ResultCode = 1;
-    stats.AfterRound(Engine, 10);
+    game.F_BETSTOTAL.Set(10);
+    game.F_REPAYMENT.Set(0);
+    game.ResultCode = 1;
+    stats.AfterRound(game, 10);
     EXPECT_EQ(stats.GraphFlatBalance(), 990);
 
     stats.FirstStake(20); // only the first round's stake counts
-    Engine.F_BETSTOTAL.Set(40);
-    Engine.F_REPAYMENT.Set(80);
-    Engine.ResultCode = 0;
-    stats.AfterRound(Engine, 20);
+    game.F_BETSTOTAL.Set(40);
+    game.F_REPAYMENT.Set(80);
+    game.ResultCode = 0;
+    stats.AfterRound(game, 20);
     EXPECT_EQ(stats.GraphFlatBalance(), 1010);
 
-    const GraphSummary summary = stats.Summary(Engine, 100);
+    const GraphSummary summary = stats.Summary(game, 100);
     EXPECT_DOUBLE_EQ(summary.totalIn, 50);
     EXPECT_DOUBLE_EQ(summary.totalOut, 80);
     EXPECT_DOUBLE_EQ(summary.flatPayout, 40.0 / 30.0 * 100.0);

@@ -100,7 +100,8 @@ QValueAxis* Axis(const char* title, double low, double high)
 
 } // namespace
 
-TBankrollStudyForm::TBankrollStudyForm(QWidget* parent) : QWidget(parent, Qt::Window)
+TBankrollStudyForm::TBankrollStudyForm(const EngineState& table, QWidget* parent)
+    : QWidget(parent, Qt::Window), table_(table)
 {
     setObjectName(QStringLiteral("BankrollStudyForm"));
     setWindowTitle(QStringLiteral("資金分析（バンクロールシミュレーション）"));
@@ -302,7 +303,7 @@ void TBankrollStudyForm::BtnStudyStartClick()
         this, cancel_,
         [this](int done, int trials, long long rounds) { ShowProgress(done, trials, rounds); });
     exactLines_.clear();
-    const RuleSettings rules = CurrentRules();
+    const RuleSettings rules = CurrentRules(table_);
     worker_ = QThread::create([this, request, observer, rules] {
         auto outcome = std::make_shared<StudyOutcome>(RunBankrollStudy(request, *observer));
         // The chart's exact return, on this thread too (a second or so for eight decks).

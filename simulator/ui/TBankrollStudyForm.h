@@ -24,13 +24,16 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QThread;
+struct EngineState;
 
 class TBankrollStudyForm : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TBankrollStudyForm(QWidget* parent = nullptr);
+    // The exact return beside the study's figures is worked out under the rules of the table's
+    // game; the trials play games of their own.
+    explicit TBankrollStudyForm(const EngineState& table, QWidget* parent = nullptr);
     ~TBankrollStudyForm() override;
 
     // Fills the lists from the strategy and betpattern folders and selects these names when
@@ -60,6 +63,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    const EngineState& table_;
+
     void ShowProgress(int trialsDone, int trials, long long roundsPlayed);
     void Finish(std::shared_ptr<StudyOutcome> outcome);
     void ShowFigures();

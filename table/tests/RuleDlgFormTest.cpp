@@ -95,7 +95,7 @@ RuleSettings Rules(const char* balance, int minimum, int maximum, bool memory, i
 // Every rule field of the engine state, both balances included, as one text.
 std::string EngineRuleFields()
 {
-    return RulesText(CurrentRules()) + "|" + Engine.F_BALANCE.Text() + "|" +
+    return RulesText(CurrentRules(Engine)) + "|" + Engine.F_BALANCE.Text() + "|" +
            Engine.F_BALANCE_DEF.Text();
 }
 
@@ -619,9 +619,9 @@ TEST_F(RuleDlgFormTest, CancelLeavesTheEngineStateAsItWas)
         SCOPED_TRACE(memory);
         const RuleSettings rules =
             Rules("5000", 5, 200, memory, 25, RandomMode::Heaven, 3, 0, 4, true, true, 2);
-        ApplyRules(rules);
+        ApplyRules(Engine, rules);
         Engine.F_BALANCE.SetText("1200.00");
-        SaveRules();
+        SaveRules(Engine);
         const std::string file = ReadWholeFile(RulesFilePath());
         const std::string engineBefore = EngineRuleFields();
 
@@ -656,7 +656,7 @@ TEST_F(RuleDlgFormTest, ConfirmingWhenTheFileCannotBeWritten)
                              QStringLiteral("\n設定した内容はプログラムの終了まで使われます")});
     RuleSettings expected = DefaultRules();
     expected.minimum = 10;
-    EXPECT_EQ(RulesText(CurrentRules()), RulesText(expected));
+    EXPECT_EQ(RulesText(CurrentRules(Engine)), RulesText(expected));
     EXPECT_TRUE(std::filesystem::is_directory(Folder() / "System" / "Rules.dat"));
 }
 
@@ -715,13 +715,13 @@ TEST_F(RuleDlgFormTest, ConfirmingWritesTheFileThatLoadRulesReadsBack)
         EXPECT_EQ(form.result(), QDialog::Accepted);
         EXPECT_EQ(script.Unanswered(), 0);
         // Stored in the engine state...
-        EXPECT_EQ(RulesText(CurrentRules()), RulesText(c.expected));
+        EXPECT_EQ(RulesText(CurrentRules(Engine)), RulesText(c.expected));
         EXPECT_EQ(Engine.F_BALANCE_DEF.Text(), c.balance);
         // ...and written to the file, which the start-up loading reads back.
         ASSERT_TRUE(RulesFileExists());
         ResetEngineState();
-        ASSERT_EQ(LoadRules(), RulesLoad::Loaded);
-        EXPECT_EQ(RulesText(CurrentRules()), RulesText(c.expected));
+        ASSERT_EQ(LoadRules(Engine), RulesLoad::Loaded);
+        EXPECT_EQ(RulesText(CurrentRules(Engine)), RulesText(c.expected));
     }
 }
 
@@ -738,8 +738,8 @@ TEST_F(RuleDlgFormTest, ConfirmingUnchangedRewritesTheShownBalance)
     RuleSettings expected = file;
     expected.balance = "1234.5";
     ResetEngineState();
-    ASSERT_EQ(LoadRules(), RulesLoad::Loaded);
-    EXPECT_EQ(RulesText(CurrentRules()), RulesText(expected));
+    ASSERT_EQ(LoadRules(Engine), RulesLoad::Loaded);
+    EXPECT_EQ(RulesText(CurrentRules(Engine)), RulesText(expected));
 }
 
 // Runs ShowRulesDialog and acts on the dialog once it is up.
@@ -772,7 +772,7 @@ TEST_F(RuleDlgFormTest, ShowRulesDialogReturnsZeroOnlyWhenConfirmed)
                         }),
               0);
     EXPECT_TRUE(RulesFileExists());
-    EXPECT_EQ(RulesText(CurrentRules()), RulesText(DefaultRules()));
+    EXPECT_EQ(RulesText(CurrentRules(Engine)), RulesText(DefaultRules()));
 }
 
 TEST_F(RuleDlgFormTest, ShowRulesDialogCentresOverItsOwner)

@@ -1585,3 +1585,18 @@ TEST(SingleInstance, ASecondInstanceIsTurnedAway)
     SingleInstance second(QStringLiteral("corvella-test-instance"));
     EXPECT_FALSE(second.Claim());
 }
+
+// The table's game at program end: every text and list emptied, every number zeroed.
+TEST(TableGameTest, ClearEmptiesEverything)
+{
+    ResetEngineState();
+    Engine.F_SHEET1BET.Set(10);
+    Engine.F_BALANCE.Set(990);
+    ClearEngineState();
+    EXPECT_TRUE(Engine.F_BASEPATH.empty());
+    EXPECT_TRUE(Engine.F_BALANCE.Text().empty());
+    EXPECT_EQ(Engine.F_SPLIT_MAX, 0);
+    EXPECT_FALSE(Engine.F_SPLIT_DAS_FLG);
+    EXPECT_EQ(Engine.F_MAXIMUM, 0);
+    EXPECT_TRUE(Engine.F_CARDTBL.empty());
+}

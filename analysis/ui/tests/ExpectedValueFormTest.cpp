@@ -35,7 +35,7 @@ protected:
 
     // The table's rules: one deck, re-splits to four hands, doubling after a split, no
     // surrender (a game with a published exact return), or another dealing mode.
-    static RuleSettings Rules(int decks = 1, RandomMode mode = RandomMode::Fair)
+    RuleSettings Rules(int decks = 1, RandomMode mode = RandomMode::Fair)
     {
         RuleSettings rules = DefaultRules();
         rules.decks = decks;
@@ -45,7 +45,7 @@ protected:
         rules.surrender = 0;
         rules.randomMode = RandomModeLabel(mode);
         WriteRulesFile(rules);
-        EXPECT_EQ(LoadRules(), RulesLoad::Loaded);
+        EXPECT_EQ(LoadRules(game), RulesLoad::Loaded);
         return rules;
     }
 
@@ -86,7 +86,7 @@ protected:
 TEST_F(ExpectedValueFormTest, ShowsTheAnalysisAndTheChosenChartsLoss)
 {
     Rules(1);
-    TExpectedValueForm form;
+    TExpectedValueForm form(game);
     form.Prepare(SJIS("基本戦略マルチデッキ"));
     ShowAndPaint(form);
     EXPECT_TRUE(form.IsRunning());
@@ -94,7 +94,7 @@ TEST_F(ExpectedValueFormTest, ShowsTheAnalysisAndTheChosenChartsLoss)
     ASSERT_NE(form.Analysis(), nullptr);
     ASSERT_TRUE(form.HasChartFigures());
 
-    const TableShoes shoes = ShoesOfTable(CurrentRules());
+    const TableShoes shoes = ShoesOfTable(CurrentRules(game));
     const TableAnalysis expected = AnalyseTable(shoes);
     EXPECT_NEAR(expected.optimalReturn * 100, 0.1839, 0.01);
     EXPECT_EQ(Label(form, "OptimalValue"), Percent(expected.optimalReturn));
@@ -150,7 +150,7 @@ TEST_F(ExpectedValueFormTest, ShowsTheAnalysisAndTheChosenChartsLoss)
 TEST_F(ExpectedValueFormTest, SavesTheBestChart)
 {
     Rules(1);
-    TExpectedValueForm form;
+    TExpectedValueForm form(game);
     int changed = 0;
     form.SetChartsChangedHandler([&changed] { ++changed; });
     form.Prepare("");
@@ -217,7 +217,7 @@ TEST_F(ExpectedValueFormTest, SavesTheBestChart)
 TEST_F(ExpectedValueFormTest, CancelRestartAndEscape)
 {
     Rules(8);
-    TExpectedValueForm form;
+    TExpectedValueForm form(game);
     form.Prepare("");
     ShowAndPaint(form);
     ASSERT_TRUE(form.IsRunning());
@@ -253,7 +253,7 @@ TEST_F(ExpectedValueFormTest, DealingModes)
 {
     Rules(1, RandomMode::Playtech);
     {
-        TExpectedValueForm form;
+        TExpectedValueForm form(game);
         form.Prepare("");
         ShowAndPaint(form);
         EXPECT_FALSE(form.IsRunning());
@@ -263,9 +263,9 @@ TEST_F(ExpectedValueFormTest, DealingModes)
         EXPECT_FALSE(Control<QWidget>(form, "BtnSaveOptimal")->isEnabled());
     }
     Rules(1, RandomMode::Cryptologic);
-    const TableShoes shoes = ShoesOfTable(CurrentRules());
+    const TableShoes shoes = ShoesOfTable(CurrentRules(game));
     ASSERT_GT(shoes.shoes.size(), 1u);
-    TExpectedValueForm form;
+    TExpectedValueForm form(game);
     form.Prepare("");
     ShowAndPaint(form);
     WaitForAnalysis(form);

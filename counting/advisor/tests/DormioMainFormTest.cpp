@@ -38,11 +38,7 @@ const QString ChooseLine = QStringLiteral("削除したい数値を履歴リス�
 class DormioFormTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ResetEngineState();
-        form_ = std::make_unique<TDormioMainForm>();
-    }
+    void SetUp() override { form_ = std::make_unique<TDormioMainForm>(); }
 
     TDormioMainForm& Form() { return *form_; }
 
@@ -351,7 +347,6 @@ TEST_F(DormioFormTest, EndOfTheShoe)
 
 TEST(CountAdvisorWindowTest, OpensBesideTheOwnerWithoutTakingTheKeyboard)
 {
-    ResetEngineState();
     QWidget owner;
     owner.resize(400, 300);
     owner.show();
@@ -381,8 +376,8 @@ TEST(CountAdvisorWindowTest, OpensBesideTheOwnerWithoutTakingTheKeyboard)
     EXPECT_EQ(advisor->Advisor().Used(), 1);
     EXPECT_TRUE(App().F_DORMIOFLG);
 
-    // Closed from outside even when an engine reset has wiped the flag.
-    ResetEngineState();
+    // Closed from outside even when its flag has been wiped.
+    App().F_DORMIOFLG = false;
     CloseCountAdvisor();
     EXPECT_FALSE(advisor->isVisible());
     EXPECT_FALSE(App().F_DORMIOFLG);

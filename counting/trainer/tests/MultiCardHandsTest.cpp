@@ -79,10 +79,10 @@ void CheckRound(const StrategyChart& chart, EngineState& played, float stake, Ta
                 continue;
             ++tally.multiCardDecisions;
 
-            Engine = played;
-            Engine.F_PLAYERSHEETNO = sheet;
-            Engine.SheetIndex(sheet) = cards;
-            const std::string expected = ExpectedDecision(Engine, chart);
+            EngineState asked = played;
+            asked.F_PLAYERSHEETNO = sheet;
+            asked.SheetIndex(sheet) = cards;
+            const std::string expected = ExpectedDecision(asked, chart);
             ASSERT_FALSE(expected.empty());
             EXPECT_EQ(expected[0], action) << "hand " << played.SheetCards(sheet).Text() << " at "
                                            << cards << " cards against " << CardCode(up);
@@ -111,30 +111,31 @@ TEST(MultiCardHands, TheTrainerExpectsWhatTheAutomaticRoundPlays)
         SCOPED_TRACE(name);
         const std::string path = ChartPath(name);
         const auto chart = StrategyChart::Load(path);
-        ResetEngineState();
+        EngineState game;
+        ResetEngineState(game);
         RuleSettings rules = DefaultRules();
         rules.balance = "100000000";
-        ApplyRules(rules);
-        Engine.F_COUNT_MODE = "Nomal";
-        SeedRandom(20270104);
+        ApplyRules(game, rules);
+        game.F_COUNT_MODE = "Nomal";
+        SeedRandom(game, 20270104);
 
         constexpr float Stake = 10.0f;
         Tally tally;
         std::vector<std::string> notices;
         for (int round = 0; round < 30000 && !HasFatalFailure(); ++round) {
-            ResetHands(Engine);
+            ResetHands(game);
             notices.clear();
-            if (NeedsReshuffle(Engine, notices))
-                BuildShoe(Engine);
-            ResetBets(Engine);
-            Engine.F_SHEET1BET.Set(Stake);
-            Engine.F_BETSTOTAL.Set(Stake);
-            Engine.F_BALANCE.Set(Engine.F_BALANCE.Value() - Stake);
+            if (NeedsReshuffle(game, notices))
+                BuildShoe(game);
+            ResetBets(game);
+            game.F_SHEET1BET.Set(Stake);
+            game.F_BETSTOTAL.Set(Stake);
+            game.F_BALANCE.Set(game.F_BALANCE.Value() - Stake);
             std::string message;
-            ASSERT_EQ(PlayAutoRound(Engine, *chart, message, false), 0) << message;
-            EngineState played = Engine;
+            ASSERT_EQ(PlayAutoRound(game, *chart, message, false), 0) << message;
+            EngineState played = game;
             CheckRound(*chart, played, Stake, tally);
-            Engine = played;
+            game = played;
         }
         EXPECT_GT(tally.multiCardDecisions, 3000);
         EXPECT_GT(tally.softStands, 100);

@@ -23,41 +23,41 @@ class TrainingTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetEngineState();
-        Engine.F_COUNT_MODE = "Nomal";
-        Engine.F_SURRENDER = 2;
+        ResetEngineState(game);
+        game.F_COUNT_MODE = "Nomal";
+        game.F_SURRENDER = 2;
     }
 
-    static void StackShoe(std::initializer_list<const char*> codes)
+    void StackShoe(std::initializer_list<const char*> codes)
     {
-        Engine.F_CARDTBL.clear();
+        game.F_CARDTBL.clear();
         for (const char* code : codes)
-            Engine.F_CARDTBL.push_back(ParseCardCode(code));
-        Engine.F_CARDTBLIDX = 0;
+            game.F_CARDTBL.push_back(ParseCardCode(code));
+        game.F_CARDTBLIDX = 0;
     }
 
     // Deals a training round from a stacked shoe and counts the three cards shown face up
     // in the order the trainer shows them: player, dealer up card, player.
     void Deal(int decks, std::initializer_list<const char*> codes)
     {
-        Engine.F_DECK = decks;
-        ApplyTrainingSettings(Engine);
+        game.F_DECK = decks;
+        ApplyTrainingSettings(game);
         StackShoe(codes);
-        ResetTrainingCounts(Engine, counts_);
-        DealRound(Engine);
-        SetDealTotals(Engine);
-        CountShownCard(Engine, Engine.F_P1CARDTBL.CardAt(0), false, counts_);
-        CountShownCard(Engine, Engine.F_DCARDTBL.CardAt(0), false, counts_);
-        CountShownCard(Engine, Engine.F_P1CARDTBL.CardAt(1), false, counts_);
+        ResetTrainingCounts(game, counts_);
+        DealRound(game);
+        SetDealTotals(game);
+        CountShownCard(game, game.F_P1CARDTBL.CardAt(0), false, counts_);
+        CountShownCard(game, game.F_DCARDTBL.CardAt(0), false, counts_);
+        CountShownCard(game, game.F_P1CARDTBL.CardAt(1), false, counts_);
     }
 
     // A hit of the active hand as the trainer plays it: the engine's draw counts the card,
     // the trainer adds it to its running counts only.
     void Hit()
     {
-        const int sheet = Engine.F_PLAYERSHEETNO;
-        DrawCard(Engine, sheet);
-        CountShownCard(Engine, Engine.SheetCards(sheet).CardAt(Engine.SheetIndex(sheet) - 1), true,
+        const int sheet = game.F_PLAYERSHEETNO;
+        DrawCard(game, sheet);
+        CountShownCard(game, game.SheetCards(sheet).CardAt(game.SheetIndex(sheet) - 1), true,
                        counts_);
     }
 
@@ -76,6 +76,7 @@ protected:
         return StrategyChart::FromText(text);
     }
 
+    EngineState game; // the session's game
     RunningCounts counts_;
 };
 
@@ -103,7 +104,7 @@ TEST_F(TrainingTest, QuizAnswersAfterADealForEachSystem)
         SCOPED_TRACE(testing::Message()
                      << "running " << c.running << " kind " << static_cast<int>(c.kind));
         Deal(c.decks, c.shoe);
-        const QuizAnswer expected = ExpectedQuizAnswer(Engine, c.kind, counts_);
+        const QuizAnswer expected = ExpectedQuizAnswer(game, c.kind, counts_);
         EXPECT_EQ(expected.running, c.running);
         EXPECT_EQ(expected.trueCount, c.trueCount);
         EXPECT_NEAR(expected.unrounded, c.unrounded, 0.0001f);
@@ -116,7 +117,7 @@ TEST_F(TrainingTest, QuizAnswersAfterADealForEachSystem)
 TEST_F(TrainingTest, WrongQuizMessageNamesTheAdjustedHiOptValue)
 {
     Deal(1, {"H1", "D5", "S9", "C2"});
-    EXPECT_EQ(QuizWrongMessage(ExpectedQuizAnswer(Engine, CountKind::HiOpt, counts_)),
+    EXPECT_EQ(QuizWrongMessage(ExpectedQuizAnswer(game, CountKind::HiOpt, counts_)),
               SJIS("カウント値が違います。正解はランニングカウント 1 トゥルーカウントが "
                    "0(0.2708) です"));
 }
@@ -126,20 +127,20 @@ TEST_F(TrainingTest, EachCardIsCountedOnceThroughDealHitAndDealerPlay)
     // Player 5, 4; dealer 10 up, 7 hole; the player hits a 2 and stands, the dealer stands.
     Deal(1, {"H5", "D10", "S4", "C7", "H2", "D9"});
     Hit();
-    EndHand(Engine, false);
-    DealerPlay(Engine); // counts the hole card in the engine
-    CountShownCard(Engine, Engine.F_DCARDTBL.CardAt(1), true, counts_);
-    EXPECT_EQ(Engine.F_USE_COUNT, 5);
+    EndHand(game, false);
+    DealerPlay(game); // counts the hole card in the engine
+    CountShownCard(game, game.F_DCARDTBL.CardAt(1), true, counts_);
+    EXPECT_EQ(game.F_USE_COUNT, 5);
     EXPECT_EQ(counts_.hiLo, 2); // 5 + 4 + 2 - 10, the 7 counts nothing
     EXPECT_EQ(counts_.hiOpt, 1);
     // 52/51 + 52/50 - 52/49 + 52/47 (the 10 is the second card, the 2 the fourth; the 7
     // adds nothing).
-    EXPECT_NEAR(Engine.F_COUNT_HILO, 52.0f / 51 - 52.0f / 50 + 52.0f / 49 + 52.0f / 48, 1e-4f);
+    EXPECT_NEAR(game.F_COUNT_HILO, 52.0f / 51 - 52.0f / 50 + 52.0f / 49 + 52.0f / 48, 1e-4f);
 
-    ResetTrainingCounts(Engine, counts_);
+    ResetTrainingCounts(game, counts_);
     EXPECT_EQ(counts_.hiLo, 0);
-    EXPECT_EQ(Engine.F_USE_COUNT, 0);
-    EXPECT_EQ(Engine.F_COUNT_HILO, 0.0f);
+    EXPECT_EQ(game.F_USE_COUNT, 0);
+    EXPECT_EQ(game.F_COUNT_HILO, 0.0f);
 }
 
 TEST_F(TrainingTest, MultiCardHandsAreCheckedByTheirClass)
@@ -167,7 +168,7 @@ TEST_F(TrainingTest, MultiCardHandsAreCheckedByTheirClass)
         Deal(6, cases[i].shoe);
         for (int h = 0; h < cases[i].hits; ++h)
             Hit();
-        EXPECT_EQ(ExpectedDecision(Engine, *chart), cases[i].expected);
+        EXPECT_EQ(ExpectedDecision(game, *chart), cases[i].expected);
     }
 }
 
@@ -178,11 +179,11 @@ TEST_F(TrainingTest, CountChartAnswersWithTheModeOfItsCategory)
     ASSERT_EQ(CountKindFromCategory(chart->Category()), CountKind::HiLo);
     // 10, 10 up, 6: Hi-Lo -1.04 - 1.06 + 1.08; 10 and 6 for sixteen.
     Deal(1, {"H10", "D10", "S6", "C9"});
-    Engine.F_COUNT_MODE = CountModeText(CountKindFromCategory(chart->Category()));
-    EXPECT_EQ(ExpectedDecision(Engine, *chart), "H");
-    Engine.F_COUNT_HILO = 1.2f;
-    EXPECT_EQ(ExpectedDecision(Engine, *chart), "S");
-    EXPECT_EQ(JudgeDecision(ExpectedDecision(Engine, *chart), 'S'), Verdict::Right);
+    game.F_COUNT_MODE = CountModeText(CountKindFromCategory(chart->Category()));
+    EXPECT_EQ(ExpectedDecision(game, *chart), "H");
+    game.F_COUNT_HILO = 1.2f;
+    EXPECT_EQ(ExpectedDecision(game, *chart), "S");
+    EXPECT_EQ(JudgeDecision(ExpectedDecision(game, *chart), 'S'), Verdict::Right);
 
     const struct
     {
@@ -205,7 +206,7 @@ TEST_F(TrainingTest, AnEmptyAnswerIsNeverScored)
     // A chart without any line for the hand.
     const auto chart = StrategyChart::FromText("Category=Nomal\r\n1,1,H\r\n");
     Deal(6, {"H10", "D10", "S6", "C9"});
-    const std::string expected = ExpectedDecision(Engine, *chart);
+    const std::string expected = ExpectedDecision(game, *chart);
     EXPECT_EQ(expected, "");
     for (const char letter : {'H', 'S', 'D', 'P', 'R'})
         EXPECT_EQ(JudgeDecision(expected, letter), Verdict::NotScored) << letter;
@@ -219,33 +220,33 @@ TEST_F(TrainingTest, OnlyTheActionsTheTableWouldOfferAreOffered)
 {
     // Two-card 8,8 vs 6 with surrender: everything.
     Deal(6, {"H8", "D6", "S8", "C9", "H2", "D3", "S4"});
-    AllowedActions a = OfferedActions(Engine);
+    AllowedActions a = OfferedActions(game);
     EXPECT_TRUE(a.hit && a.stand && a.doubleDown && a.split && a.surrender);
 
     // No surrender under rules without it; no split of unlike cards.
-    Engine.F_SURRENDER = 0;
+    game.F_SURRENDER = 0;
     Deal(6, {"H8", "D6", "S9", "C9", "H2", "D3", "S4"});
-    a = OfferedActions(Engine);
+    a = OfferedActions(game);
     EXPECT_FALSE(a.surrender);
     EXPECT_FALSE(a.split);
     EXPECT_TRUE(a.doubleDown);
     // A three-card hand neither doubles nor surrenders; chart "D/H" reads as its fallback.
     Hit();
-    a = OfferedActions(Engine);
+    a = OfferedActions(game);
     EXPECT_FALSE(a.doubleDown);
     EXPECT_TRUE(a.hit);
     const auto chart = Chart("Nomal", {{10, "D/S"}, {6, "D/H"}, {8, "D/H"}, {7, "D/H"}});
-    EXPECT_EQ(ExpectedDecision(Engine, *chart), "S"); // hard 19 of three cards: "D/S" reads "S"
+    EXPECT_EQ(ExpectedDecision(game, *chart), "S"); // hard 19 of three cards: "D/S" reads "S"
 
     // Nine small cards: no room for a tenth, so no hit.
-    Engine.F_SURRENDER = 2;
+    game.F_SURRENDER = 2;
     Deal(8, {"H1", "D6", "S1", "C9", "D1", "C1", "S2", "H2", "D2", "C2", "H3"});
     for (int i = 0; i < 7; ++i)
         Hit();
-    ASSERT_EQ(Engine.F_P1CARDIDX, 9);
-    EXPECT_FALSE(ActiveHandHasRoom(Engine));
-    EXPECT_FALSE(OfferedActions(Engine).hit);
-    EXPECT_TRUE(OfferedActions(Engine).stand);
+    ASSERT_EQ(game.F_P1CARDIDX, 9);
+    EXPECT_FALSE(ActiveHandHasRoom(game));
+    EXPECT_FALSE(OfferedActions(game).hit);
+    EXPECT_TRUE(OfferedActions(game).stand);
 }
 
 TEST_F(TrainingTest, ScoresAndQuizChances)

@@ -87,7 +87,8 @@ void TTrainingExecForm::SetInstantWaits(bool instant)
     instantWaits = instant;
 }
 
-TTrainingExecForm::TTrainingExecForm(const std::vector<std::string>& parameters, QWidget* parent)
+TTrainingExecForm::TTrainingExecForm(const std::vector<std::string>& parameters,
+                                     const EngineState& table, QWidget* parent)
     : QDialog(parent)
 {
     soundOn_ = IntParameter(parameters, "soundexec", 0) == 1;
@@ -99,7 +100,7 @@ TTrainingExecForm::TTrainingExecForm(const std::vector<std::string>& parameters,
 
     // The session plays a game of its own, with the rules of the table (a reset alone leaves
     // deck 0 and no dealing mode); the table's game is left as it is.
-    const RuleSettings rules = CurrentRules();
+    const RuleSettings rules = CurrentRules(table);
     ResetEngineState(game_);
     ApplyRules(game_, rules);
     App().F_TRAININGFLG = true;

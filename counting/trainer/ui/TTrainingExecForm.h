@@ -26,9 +26,10 @@ class QCloseEvent;
 class TTrainingExecForm : public QDialog
 {
 public:
-    // `parameters` are the setup dialog's "key=value" lines.
-    explicit TTrainingExecForm(const std::vector<std::string>& parameters,
-                               QWidget* parent = nullptr);
+    // `parameters` are the setup dialog's "key=value" lines; the session plays a game of its own
+    // with the rules of the table's game.
+    TTrainingExecForm(const std::vector<std::string>& parameters, const EngineState& table,
+                      QWidget* parent = nullptr);
     ~TTrainingExecForm() override;
 
     // Tests make every wait return at once (events are still processed).

@@ -43,7 +43,8 @@ QComboBox* ChartList(QWidget* parent, const char* name)
 
 } // namespace
 
-TTrainingForm::TTrainingForm(QWidget* parent) : QDialog(parent)
+TTrainingForm::TTrainingForm(const EngineState& table, QWidget* parent)
+    : QDialog(parent), table_(table)
 {
     setObjectName(QStringLiteral("TTrainingForm"));
     setWindowTitle(QStringLiteral("トレーニング"));
@@ -227,7 +228,7 @@ void TTrainingForm::StartButtonClick()
         return;
     std::unique_ptr<TTrainingExecForm> form;
     try {
-        form = std::make_unique<TTrainingExecForm>(parameters, this);
+        form = std::make_unique<TTrainingExecForm>(parameters, table_, this);
     } catch (const StrategyFileError&) {
         // The chart went away or became unreadable after the check.
         MessageBoxCentered(this, SJIS("ストラテジファイルが存在しません"), QMessageBox::Warning,
@@ -240,10 +241,10 @@ void TTrainingForm::StartButtonClick()
     form->exec();
 }
 
-void ShowTraining(QWidget* owner)
+void ShowTraining(QWidget* owner, const EngineState& table)
 {
-    SaveRules();
+    SaveRules(table);
     // The sessions play games of their own: the table's game is as it was.
-    TTrainingForm form(owner);
+    TTrainingForm form(table, owner);
     form.exec();
 }

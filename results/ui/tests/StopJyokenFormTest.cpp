@@ -25,7 +25,7 @@ protected:
 
 TEST_F(StopJyokenFormTest, Layout)
 {
-    TStopJyokenForm form;
+    TStopJyokenForm form(game);
     ShowAndPaint(form);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("オート実行　終了条件設定"));
     EXPECT_EQ(Control<QLabel>(form, "Label1")->text(),
@@ -43,9 +43,9 @@ TEST_F(StopJyokenFormTest, Layout)
 
 TEST_F(StopJyokenFormTest, OpeningReadsTheSettingsFile)
 {
-    SaveAutoStopLimits(Engine, 150, 250);
-    Engine.F_AUTOSTOPMAX = Engine.F_AUTOSTOPMIN = 0;
-    TStopJyokenForm form;
+    SaveAutoStopLimits(game, 150, 250);
+    game.F_AUTOSTOPMAX = game.F_AUTOSTOPMIN = 0;
+    TStopJyokenForm form(game);
     form.ReadSettingsFile();
     ShowAndPaint(form);
     EXPECT_EQ(Text(form, "Edit1"), QStringLiteral("150"));
@@ -58,9 +58,9 @@ TEST_F(StopJyokenFormTest, DamagedOrNegativeSettingsFile)
 {
     ForceFolders(Base() + "System");
     WriteWholeFile(AutoStopFilePath(), "ZZ");
-    Engine.F_AUTOSTOPMAX = 7;
+    game.F_AUTOSTOPMAX = 7;
     DialogScript script;
-    TStopJyokenForm form;
+    TStopJyokenForm form(game);
     form.ReadSettingsFile();
     ASSERT_EQ(Shown(script),
               std::vector<QString>{ToQt(AutoStopFileDamagedMessage())
@@ -71,7 +71,7 @@ TEST_F(StopJyokenFormTest, DamagedOrNegativeSettingsFile)
     EXPECT_EQ(Text(form, "Edit2"), QStringLiteral("0"));
 
     WriteWholeFile(AutoStopFilePath(), HexEncode("autostopmax=-100&autostopmin=200"));
-    TStopJyokenForm edited;
+    TStopJyokenForm edited(game);
     edited.ReadSettingsFile();
     EXPECT_EQ(Text(edited, "Edit1"), QStringLiteral("0"));
     EXPECT_EQ(Text(edited, "Edit2"), QStringLiteral("200"));
@@ -97,7 +97,7 @@ TEST_F(StopJyokenFormTest, Setting)
     for (const Case& c : cases) {
         DeleteFileRetry(AutoStopFilePath());
         DialogScript script;
-        TStopJyokenForm form;
+        TStopJyokenForm form(game);
         ShowAndPaint(form);
         SetText(form, "Edit1", c.profit);
         SetText(form, "Edit2", c.loss);
@@ -115,7 +115,7 @@ TEST_F(StopJyokenFormTest, Setting)
         EXPECT_EQ(FileExists(AutoStopFilePath()), !c.written.empty());
         if (!c.written.empty()) {
             EXPECT_EQ(SettingsText(), c.written);
-            EXPECT_EQ(std::to_string(Engine.F_AUTOSTOPMAX),
+            EXPECT_EQ(std::to_string(game.F_AUTOSTOPMAX),
                       c.profit.isEmpty() ? "0" : c.profit.toStdString());
         }
     }
@@ -123,13 +123,13 @@ TEST_F(StopJyokenFormTest, Setting)
 
 TEST_F(StopJyokenFormTest, CancelKeepsTheFile)
 {
-    SaveAutoStopLimits(Engine, 10, 20);
+    SaveAutoStopLimits(game, 10, 20);
     QTimer::singleShot(0, [] {
         QWidget* dialog = QApplication::activeModalWidget();
         ASSERT_NE(dialog, nullptr);
         SetText(*dialog, "Edit1", QStringLiteral("500"));
         Click(*dialog, "Button2");
     });
-    EXPECT_FALSE(ShowAutoStopDialog(nullptr));
+    EXPECT_FALSE(ShowAutoStopDialog(nullptr, game));
     EXPECT_EQ(SettingsText(), "autostopmax=10&autostopmin=20");
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// A temporary installation folder and a fresh engine state for each window test, with helpers
-// to find, fill and click the windows' named controls.
+// A temporary installation folder and a fresh game of the test's own for each window test, with
+// helpers to find, fill and click the windows' named controls.
 
 #include "engine/engine_state.h"
 
@@ -35,7 +35,7 @@ protected:
     {
         install_.emplace(std::initializer_list<const char*>{"Graph", "log"}, "corvella-results-ui");
         folder_ = install_->Path();
-        ResetEngineState();
+        ResetEngineState(game);
         SetClock(DateTime{2024, 5, 6, 7, 8, 9, 0});
     }
 
@@ -44,6 +44,9 @@ protected:
         ResetClock();
         install_.reset();
     }
+
+    // The game the windows are given.
+    EngineState game;
 
     // The installation folder as a code page 932 path with a trailing "/".
     static std::string Base() { return BasePath(); }

@@ -69,7 +69,7 @@ int PointsOf(QChartView* view)
 
 TEST_F(BankrollStudyFormTest, AStudyShowsTheFiguresOfTheCommandLineAndTheSpread)
 {
-    TBankrollStudyForm form;
+    TBankrollStudyForm form(game);
     Choose(form, "ココモ法", 200, 500);
     EXPECT_EQ(Control<QComboBox>(form, "StudyBetSysCombo")->currentText(),
               QStringLiteral("ココモ法"));
@@ -81,10 +81,10 @@ TEST_F(BankrollStudyFormTest, AStudyShowsTheFiguresOfTheCommandLineAndTheSpread)
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_FALSE(form.IsRunning());
     // The chart's exact return below the figures; a Cocomo progression is not a flat stake.
-    EXPECT_EQ(
-        form.ExactLines(),
-        ExactReturnLines(
-            ExactReturnOfRun(SJIS("基本戦略マルチデッキ"), SJIS("ココモ法"), CurrentRules()), {}));
+    EXPECT_EQ(form.ExactLines(),
+              ExactReturnLines(ExactReturnOfRun(SJIS("基本戦略マルチデッキ"), SJIS("ココモ法"),
+                                                CurrentRules(game)),
+                               {}));
     ASSERT_EQ(form.ExactLines().size(), 1u);
     EXPECT_TRUE(Control<QLabel>(form, "FigureValues")
                     ->text()
@@ -119,7 +119,7 @@ TEST_F(BankrollStudyFormTest, AStudyShowsTheFiguresOfTheCommandLineAndTheSpread)
 
 TEST_F(BankrollStudyFormTest, ALongStudyKeepsTheWindowAliveAndCancels)
 {
-    TBankrollStudyForm form;
+    TBankrollStudyForm form(game);
     Choose(form, "フラットベット", 100000, 1000000);
     form.Prepare(SJIS("基本戦略マルチデッキ"), SJIS("フラットベット"), "1000000");
     ShowAndPaint(form);
@@ -143,7 +143,7 @@ TEST_F(BankrollStudyFormTest, ALongStudyKeepsTheWindowAliveAndCancels)
 // note counts the busted trials; the figures carry thousands separators.
 TEST_F(BankrollStudyFormTest, BustedTrialsAreCountedApartFromTheHistogram)
 {
-    TBankrollStudyForm form;
+    TBankrollStudyForm form(game);
     Choose(form, "マーチンゲール", 300, 2000);
     Control<QLineEdit>(form, "BalanceEdit")->setText(QStringLiteral("2000"));
     ShowAndPaint(form);
@@ -185,7 +185,7 @@ TEST_F(BankrollStudyFormTest, BustedTrialsAreCountedApartFromTheHistogram)
 TEST_F(BankrollStudyFormTest, ItTakesTheGroupsChoiceOrAsksForOneAndEscapeClosesIt)
 {
     DialogScript script;
-    TBankrollStudyForm form;
+    TBankrollStudyForm form(game);
     form.Prepare("", "", "1000");
     auto* strategy = Control<QComboBox>(form, "StudyStrategyCombo");
     auto* system = Control<QComboBox>(form, "StudyBetSysCombo");
@@ -213,7 +213,7 @@ TEST_F(BankrollStudyFormTest, ItTakesTheGroupsChoiceOrAsksForOneAndEscapeClosesI
 TEST_F(BankrollStudyFormTest, AStudyThatCannotRunSaysWhy)
 {
     DialogScript script;
-    TBankrollStudyForm form;
+    TBankrollStudyForm form(game);
     Choose(form, "フラットベット", 10, 10);
     ShowAndPaint(form);
     Control<QLineEdit>(form, "BalanceEdit")->setText(QStringLiteral("0"));

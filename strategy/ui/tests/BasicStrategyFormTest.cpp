@@ -271,7 +271,6 @@ TEST_F(BasicStrategyFormTest, PopUpMenuOnTheGrid)
 TEST_F(BasicStrategyFormTest, SavingWritesTheChartAndTheNextLookupSeesIt)
 {
     WriteChart("mine", FullChart("S"));
-    Engine.F_COUNT_MODE = "Nomal";
     EXPECT_EQ(StrategyChart::Load(ChartPath("mine"))->Lookup(10, 4, 2, CountView{"Nomal"}), "S");
 
     DialogScript script;

@@ -76,9 +76,9 @@ TEST_F(RoundTrip, AChartMadeInTheEditorRunsInTheSimulatorAndReopensUnchanged)
     const std::string path = StrategyFilePath(FromQt(name));
     EXPECT_EQ(ReadWholeFile(path), SavedChartText(made, "Hilo"));
 
-    ResetEngineState();
-    LoadRules();
-    SeedRandom(7);
+    ResetEngineState(game);
+    LoadRules(game);
+    SeedRandom(game, 7);
     SimulationRequest request;
     request.strategyName = FromQt(name);
     request.systemName = "Flat";
@@ -86,7 +86,7 @@ TEST_F(RoundTrip, AChartMadeInTheEditorRunsInTheSimulatorAndReopensUnchanged)
     request.graphPath = Base() + "Graph/run_TmpGraph.txt";
     request.logPath = Base() + "log/runAutoExec.txt";
     SimulationHost host;
-    const SimulationOutcome outcome = RunSimulation(request, host, Engine);
+    const SimulationOutcome outcome = RunSimulation(request, host, game);
     EXPECT_EQ(outcome.result, SimulationCompleted) << outcome.message;
     EXPECT_EQ(outcome.roundsPlayed, 200);
 

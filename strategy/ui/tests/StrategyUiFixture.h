@@ -91,10 +91,13 @@ protected:
     {
         install_.emplace(std::initializer_list<const char*>{"strategy"}, "corvella-strategy-ui");
         folder_ = install_->Path();
-        ResetEngineState();
+        ResetEngineState(game);
     }
 
     void TearDown() override { install_.reset(); }
+
+    // The game a test's runs play.
+    EngineState game;
 
     static std::string Base() { return BasePath(); }
     static std::string ChartPath(const std::string& name)

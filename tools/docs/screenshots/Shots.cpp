@@ -76,6 +76,7 @@ struct ShotSession::State
     DialogScript script;
     ModalCatcher catcher;
     std::unique_ptr<TCorvellaMain> table;
+    std::uint64_t seed = 0; // the table's game's, when the table is made
     bool roundDealt = false;
     bool roundFinished = false;
     QImage graph;
@@ -97,6 +98,9 @@ struct ShotSession::State
         if (!table) {
             TCorvellaMain::SetInstantWaits(true);
             table = std::make_unique<TCorvellaMain>();
+            // Nothing is dealt before the first display: seeded now, the shoes are those of a
+            // seed given before the table was made.
+            SeedRandom(table->Game(), seed);
             table->show();
             Require(
                 SettleUntil([this] { return !Child<QLabel>(*table, "Label5").text().isEmpty(); }),
@@ -113,14 +117,15 @@ struct ShotSession::State
         if (!roundDealt) {
             roundDealt = true;
             window.CountingSetBtnClick();
-            SeedRandom(TableSeed);
+            SeedRandom(window.Game(), TableSeed);
             window.ChipClick(25);
             window.BetsIMGClick();
             window.BetsIMGClick();
             window.ChipClick(5);
             window.BetsIMGClick();
             window.ActionDealIMGClick();
-            Require(Engine.F_PLAYMODE == 1, "the table's seeded round did not stop for a decision");
+            Require(window.Game().F_PLAYMODE == 1,
+                    "the table's seeded round did not stop for a decision");
             // The hand's total blinks while the player decides: held in its first state.
             Child<QTimer>(window, "Timer1").stop();
             Settle();
@@ -133,9 +138,9 @@ struct ShotSession::State
         TCorvellaMain& window = DealtTable();
         if (!roundFinished) {
             roundFinished = true;
-            for (int i = 0; i < 8 && Engine.F_PLAYMODE == 1; ++i)
+            for (int i = 0; i < 8 && window.Game().F_PLAYMODE == 1; ++i)
                 window.ActionStandIMGClick();
-            Require(Engine.F_PLAYMODE == 0, "the table's round did not end");
+            Require(window.Game().F_PLAYMODE == 0, "the table's round did not end");
         }
         return window;
     }
@@ -152,7 +157,7 @@ struct ShotSession::State
         Choose(window, "BetSysCombo", QStringLiteral("ココモ法"));
         Choose(window, "StrategyCombo", MultiDeckChart);
         Child<QLineEdit>(window, "AutoCnt").setText(QStringLiteral("2000"));
-        SeedRandom(RunSeed);
+        SeedRandom(window.Game(), RunSeed);
         // "終了しました グラフを表示します"; closing the graph keeps nothing.
         script.QueueMessageBoxAnswer(QMessageBox::Ok);
         catcher.Queue([this](QWidget& modal) {
@@ -183,7 +188,10 @@ QImage TablePicture(TCorvellaMain& table)
     return WindowPicture(table);
 }
 
-ShotSession::ShotSession() : state_(std::make_unique<State>()) {}
+ShotSession::ShotSession(std::uint64_t seed) : state_(std::make_unique<State>())
+{
+    state_->seed = seed;
+}
 ShotSession::~ShotSession() = default;
 
 namespace {
@@ -252,7 +260,8 @@ QImage LogViewerShot(ShotSession& session)
 
 QImage StopConditionsShot(ShotSession& session)
 {
-    TStopJyokenForm form(&session.Get().Table());
+    TCorvellaMain& table = session.Get().Table();
+    TStopJyokenForm form(table.Game(), &table);
     form.ReadSettingsFile();
     return WindowPicture(form);
 }
@@ -368,7 +377,8 @@ QImage DormioShot(ShotSession& session)
 
 QImage TrainingSetupShot(ShotSession& session)
 {
-    TTrainingForm form(&session.Get().Table());
+    TCorvellaMain& table = session.Get().Table();
+    TTrainingForm form(table.Game(), &table);
     form.show();
     Settle();
     Child<QRadioButton>(form, "RadioButton1").setChecked(true);
@@ -378,7 +388,8 @@ QImage TrainingSetupShot(ShotSession& session)
 
 QImage TrainingShot(ShotSession& session)
 {
-    TTrainingForm setup(&session.Get().Table());
+    TCorvellaMain& table = session.Get().Table();
+    TTrainingForm setup(table.Game(), &table);
     setup.show();
     Settle();
     Child<QRadioButton>(setup, "RadioButton1").setChecked(true);
@@ -388,10 +399,10 @@ QImage TrainingShot(ShotSession& session)
     TTrainingExecForm::SetInstantWaits(true);
     QImage picture;
     {
-        TTrainingExecForm form(parameters, &setup);
+        TTrainingExecForm form(parameters, table.Game(), &setup);
         form.show();
         Settle();
-        SeedRandom(RunSeed);
+        SeedRandom(table.Game(), RunSeed);
         form.StartButtonClick();
         picture = WindowPicture(form);
         form.EndButtonClick();
@@ -408,7 +419,8 @@ QImage CountQuizShot(ShotSession& session)
 
 QImage BankrollStudyShot(ShotSession& session)
 {
-    TBankrollStudyForm form(&session.Get().Table());
+    TCorvellaMain& table = session.Get().Table();
+    TBankrollStudyForm form(table.Game(), &table);
     form.Prepare(FromQt(MultiDeckChart), Utf8ToShiftJis("ココモ法"), "5000");
     Child<QSpinBox>(form, "TrialsEdit").setValue(400);
     Child<QSpinBox>(form, "RoundsEdit").setValue(2000);
@@ -430,7 +442,8 @@ QImage BankrollStudyShot(ShotSession& session)
 
 QImage ExpectedValueShot(ShotSession& session)
 {
-    TExpectedValueForm form(&session.Get().Table());
+    TCorvellaMain& table = session.Get().Table();
+    TExpectedValueForm form(table.Game(), &table);
     form.Prepare(FromQt(MultiDeckChart));
     form.show();
     Require(SettleUntil([&form] { return !form.IsRunning(); }, 60000),

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -23,11 +24,11 @@ const std::vector<Shot>& AllShots();
 
 // What the pictures share: the main window and the state the shots bring it into, each
 // reached once, whichever shot asks first. Needs an installation folder (BasePath) and the
-// fixed clock and seed set by the caller.
+// fixed clock set by the caller; the table's game is seeded with `seed` when it is made.
 class ShotSession
 {
 public:
-    ShotSession();
+    explicit ShotSession(std::uint64_t seed);
     ~ShotSession();
     ShotSession(const ShotSession&) = delete;
     ShotSession& operator=(const ShotSession&) = delete;

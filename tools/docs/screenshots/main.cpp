@@ -121,8 +121,6 @@ int Run(const QString& outputDir, const QString& dist, const QStringList& names)
 
     ShowInstallationFolderAs(installation.Path(), ShownInstallationFolder);
     SetClock(FixedClock);
-    SeedRandom(StartSeed);
-    ResetEngineState();
     // No sound server or mixer of this machine is asked for its level: the sound window
     // shows the same slider everywhere.
     const ScopedSoundDevices devices{
@@ -132,7 +130,7 @@ int Run(const QString& outputDir, const QString& dist, const QStringList& names)
     QElapsedTimer clock;
     clock.start();
     {
-        ShotSession session;
+        ShotSession session(StartSeed);
         for (const Shot* shot : chosen) {
             QImage picture;
             try {

@@ -55,11 +55,11 @@ protected:
         std::filesystem::create_directories(folder_ / "strategy");
         std::filesystem::create_directories(folder_ / "System");
         SetBasePath(folder_.string() + "/");
-        ResetEngineState();
+        ResetEngineState(table_);
         ResetAppState();
-        Engine.F_DECK = 6;
-        Engine.F_SURRENDER = 2;
-        Engine.F_RANDOMMODE = RandomModeLabel(RandomMode::Fair);
+        table_.F_DECK = 6;
+        table_.F_SURRENDER = 2;
+        table_.F_RANDOMMODE = RandomModeLabel(RandomMode::Fair);
         TTrainingExecForm::SetInstantWaits(true);
         // Answers every count quiz as soon as it shows, with answer_ (0 and 0 unless set).
         QObject::connect(&quizAnswerer_, &QTimer::timeout, [this] {
@@ -143,6 +143,7 @@ protected:
     }
 
     std::filesystem::path folder_;
+    EngineState table_; // the table's game, whose rules the sessions play
     QTimer quizAnswerer_;
     int quizzes_ = 0;
     std::vector<QRect> quizPlaces_; // where each quiz showed, on the screen
@@ -170,7 +171,7 @@ TEST_F(TrainingWindowsTest, SetupListsChartsByCategoryAndRefusesAMissingChoice)
 {
     WriteChart("plain", "Nomal", {});
     WriteChart("hilo", "Hilo", {});
-    TTrainingForm form;
+    TTrainingForm form(table_);
     form.show();
     QApplication::processEvents();
     auto* plain = Find<QComboBox>(form, "StrategyCombo");
@@ -217,12 +218,12 @@ TEST_F(TrainingWindowsTest, CountChartCellsAreAnsweredAndAMissIsRecorded)
     const std::string chart = WriteChart("hilo", "Hilo", {{9, "H,1,S"}});
     // What standing costs there: hitting's exact value less standing's, for one deck under
     // the table's rules with the trainer's splits.
-    DecisionValues exact(TrainingAnalysisRules(CurrentRules(), 1), FullShoe(1));
+    DecisionValues exact(TrainingAnalysisRules(CurrentRules(table_), 1), FullShoe(1));
     const auto values = exact.Values(std::vector<int>{10, 6}, 10);
     ASSERT_TRUE(values.has_value());
     const double cost = values->hit - values->stand;
     ASSERT_GT(cost, 0.0005);
-    TTrainingExecForm form(Parameters(3, chart, 0));
+    TTrainingExecForm form(Parameters(3, chart, 0), table_);
     form.show();
     DialogScript script;
     // 10, 10 up, 6 (hard 16 vs 10, Hi-Lo about -1.02); hole 9; a hit draws a 2, dealer 19.
@@ -277,7 +278,7 @@ TEST_F(TrainingWindowsTest, CountChartCellsAreAnsweredAndAMissIsRecorded)
 TEST_F(TrainingWindowsTest, SurrenderTurnsTheHoleCardAndCountsItOnce)
 {
     const std::string chart = WriteChart("plain", "Nomal", {{9, "R/H"}});
-    TTrainingExecForm form(Parameters(1, chart, -1));
+    TTrainingExecForm form(Parameters(1, chart, -1), table_);
     form.show();
     DialogScript script;
     StackShoe(form.Game(), {"H10", "D10", "S6", "C5", "H2", "D3"});
@@ -295,10 +296,10 @@ TEST_F(TrainingWindowsTest, SurrenderTurnsTheHoleCardAndCountsItOnce)
 
 TEST_F(TrainingWindowsTest, AHandHitTo21StandsUncheckedAndIllegalActionsAreNotOffered)
 {
-    Engine.F_SURRENDER = 0;
+    table_.F_SURRENDER = 0;
     // Hard 11 (row 4) hits; everything else stands.
     const std::string chart = WriteChart("plain", "Nomal", {{4, "H"}});
-    TTrainingExecForm form(Parameters(1, chart, -1));
+    TTrainingExecForm form(Parameters(1, chart, -1), table_);
     form.show();
     DialogScript script;
     // 5, 6 against 10 up, hole 9; the hit draws a 10 for 21; the dealer stands on 19.
@@ -324,7 +325,7 @@ TEST_F(TrainingWindowsTest, AfterASplitHandHitTo21TheOtherHandsStandIsStillCheck
 {
     // Pairs of 8 split, hard 11 (row 4) hits, the rest stands.
     const std::string chart = WriteChart("plain", "Nomal", {{26, "P/H"}, {4, "H"}});
-    TTrainingExecForm form(Parameters(1, chart, -1));
+    TTrainingExecForm form(Parameters(1, chart, -1), table_);
     form.show();
     DialogScript script;
     // 8, 6 up, 8, hole 10; the split gives the new hand a 3 and the first a 2; the new hand
@@ -350,7 +351,7 @@ TEST_F(TrainingWindowsTest, AfterASplitHandHitTo21TheOtherHandsStandIsStillCheck
 
 TEST_F(TrainingWindowsTest, CountQuizScoresTheAnswer)
 {
-    TTrainingExecForm form(Parameters(2, "", 2));
+    TTrainingExecForm form(Parameters(2, "", 2), table_);
     form.show();
     DialogScript script;
     // Rounds until four have been played: the fourth always asks the quiz at its end.
@@ -371,7 +372,7 @@ TEST_F(TrainingWindowsTest, TheNextHandWaitsForThePlayerAndTheScoresStayInSight)
 {
     TTrainingExecForm::SetInstantWaits(false);
     const std::string chart = WriteChart("plain", "Nomal", {});
-    TTrainingExecForm form(Parameters(3, chart, 0));
+    TTrainingExecForm form(Parameters(3, chart, 0), table_);
     form.move(40, 40);
     form.show();
     DialogScript script;
@@ -434,7 +435,7 @@ TEST_F(TrainingWindowsTest, ClosingDuringAWaitStopsTheRoundAndAClickDuringItIsIg
 {
     TTrainingExecForm::SetInstantWaits(false);
     const std::string chart = WriteChart("plain", "Nomal", {{1, "H"}, {2, "H"}});
-    TTrainingExecForm form(Parameters(1, chart, -1));
+    TTrainingExecForm form(Parameters(1, chart, -1), table_);
     form.show();
     DialogScript script;
     StackShoe(form.Game(), {"H2", "D10", "S3", "C9", "H4", "D3", "S6", "C5", "H2", "D3"});
@@ -492,12 +493,12 @@ TEST_F(TrainingWindowsTest, Screenshots)
     boxes.start(50);
 
     const std::string chart = WriteChart("hilo", "Hilo", {{9, "H,1,S"}, {4, "D/H"}});
-    TTrainingExecForm form(Parameters(3, chart, 0));
+    TTrainingExecForm form(Parameters(3, chart, 0), table_);
     form.move(10, 10);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    StackShoe(form.Game(), {"H10", "D10", "S6", "C9", "H5", "D3", "S6", "C5", "H10", "D7", "S8", "C4", "H9",
-               "D2", "S5", "C6"});
+    StackShoe(form.Game(), {"H10", "D10", "S6", "C9", "H5", "D3", "S6", "C5", "H10", "D7", "S8",
+                            "C4", "H9", "D2", "S5", "C6"});
     Press(form, "StartButton");
     QTest::qWait(400);
     Press(form, "HitButton"); // 16 + 5: 21, stood for the player
