@@ -2,11 +2,14 @@
 
 #include "analysis/dealer_table.h"
 
+#include <vector>
+
 DealerProbabilities DealerOutcome(const Composition& shoe, int upValue, bool conditionOnNoBlackjack)
 {
     using analysis_detail::DealerTable;
     const int up = ValueIndex(upValue);
-    const auto result = DealerTable::Get().Evaluate(shoe.counts, up, true);
+    std::vector<analysis_detail::DealerDist> scratch;
+    const auto result = DealerTable::Get().Evaluate(shoe.counts, up, true, scratch);
     DealerProbabilities out;
     const double noBlackjack = 1.0 - result.blackjack;
     for (int o = 0; o < 6; ++o) {

@@ -69,15 +69,15 @@ DealerTable::DealerTable()
     }
 }
 
-DealerResult DealerTable::Evaluate(const std::array<int, 10>& counts, int upIndex, bool peek) const
+DealerResult DealerTable::Evaluate(const std::array<int, 10>& counts, int upIndex, bool peek,
+                                   std::vector<DealerDist>& scratch) const
 {
     const std::vector<Node>& nodes = nodes_[static_cast<size_t>(upIndex)];
     int total = 0;
     for (const int c : counts)
         total += c;
 
-    thread_local std::vector<DealerDist> dist;
-    dist.resize(nodes.size());
+    scratch.resize(nodes.size());
     DealerResult result;
     for (size_t k = nodes.size(); k-- > 0;) {
         const Node& node = nodes[k];
@@ -93,7 +93,7 @@ DealerResult DealerTable::Evaluate(const std::array<int, 10>& counts, int upInde
                 const double p = available * scale;
                 const int next = node.next[static_cast<size_t>(r)];
                 if (next >= 0) {
-                    const DealerDist& child = dist[static_cast<size_t>(next)];
+                    const DealerDist& child = scratch[static_cast<size_t>(next)];
                     for (int o = 0; o < 6; ++o)
                         acc[static_cast<size_t>(o)] += p * child[static_cast<size_t>(o)];
                 } else if (-next - 1 == BlackjackOutcome) {
@@ -105,9 +105,9 @@ DealerResult DealerTable::Evaluate(const std::array<int, 10>& counts, int upInde
                 }
             }
         }
-        dist[k] = acc;
+        scratch[k] = acc;
     }
-    result.dist = dist[0];
+    result.dist = scratch[0];
     return result;
 }
 

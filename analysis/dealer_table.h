@@ -29,8 +29,11 @@ public:
 
     // counts: the shoe the hole card and draws come from (index 0 ace .. 9 ten-value).
     // upIndex: the up card's index. peek: a blackjack is left out of dist (which then adds up
-    // to 1 - blackjack); without it a blackjack counts as a plain 21 in dist.
-    DealerResult Evaluate(const std::array<int, 10>& counts, int upIndex, bool peek) const;
+    // to 1 - blackjack); without it a blackjack counts as a plain 21 in dist. scratch holds
+    // each node's outcomes while the graph is summed: the caller's, kept from call to call so
+    // that a computation of many shoes allocates it once.
+    DealerResult Evaluate(const std::array<int, 10>& counts, int upIndex, bool peek,
+                          std::vector<DealerDist>& scratch) const;
 
 private:
     DealerTable();

@@ -111,7 +111,8 @@ const DealerResult& Evaluator::Dealer(const Shoe& shoe, int up)
     const MemoKey key{shoe.key, 0xFFFFFFFFu};
     if (DealerResult* found = dealer_.Find(key))
         return *found;
-    return dealer_.Insert(key, table_.Evaluate(shoe.counts, up, rules_.DealerPeeks()));
+    return dealer_.Insert(key,
+                          table_.Evaluate(shoe.counts, up, rules_.DealerPeeks(), dealerScratch_));
 }
 
 double Evaluator::Stand(const Shoe& shoe, int up, int total)

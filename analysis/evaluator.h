@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace analysis_detail {
 
@@ -151,6 +152,7 @@ private:
     Composition base_;
     const DealerTable& table_;
     FlatMap<DealerResult> dealer_;
+    std::vector<DealerDist> dealerScratch_; // DealerTable::Evaluate's, for every shoe
     FlatMap<double> best_;
     FlatMap<double> policyMemo_;
     Policy policy_;
