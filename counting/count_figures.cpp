@@ -68,13 +68,3 @@ void RestoreCounts(EngineState& e, const SavedCounts& counts)
     e.F_COUNT_HIOPTACECNT = counts.hiOptAces;
     e.F_USE_COUNT = counts.cardsSeen;
 }
-
-SavedCounts SaveCounts()
-{
-    return SaveCounts(Engine);
-}
-
-void RestoreCounts(const SavedCounts& counts)
-{
-    RestoreCounts(Engine, counts);
-}

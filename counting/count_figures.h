@@ -50,6 +50,3 @@ struct SavedCounts
 };
 SavedCounts SaveCounts(const EngineState& e);
 void RestoreCounts(EngineState& e, const SavedCounts& counts);
-// The same on the table's game, for the table's split display until it passes its game.
-SavedCounts SaveCounts();
-void RestoreCounts(const SavedCounts& counts);
