@@ -5,8 +5,6 @@
 #include <charconv>
 #include <string_view>
 
-EngineState Engine;
-
 namespace {
 
 const char* BoolText(bool value)
@@ -41,16 +39,6 @@ void SeedRandom(EngineState& e, std::uint64_t seed)
     e.F_CARDTBL.Random().Seed(seed);
 }
 
-void SeedRandom(std::uint64_t seed)
-{
-    SeedRandom(Engine, seed);
-}
-
-void ResetEngineState()
-{
-    ResetEngineState(Engine);
-}
-
 void ResetEngineState(EngineState& e)
 {
     const RandomGenerator random = e.F_CARDTBL.Random();
@@ -63,17 +51,17 @@ void ResetEngineState(EngineState& e)
         money->Set(0.0f);
 }
 
-void ClearEngineState()
+void ClearEngineState(EngineState& e)
 {
-    Engine = EngineState{};
-    Engine.F_SPLIT_MAX = 0;
-    Engine.F_SPLIT_DAS_FLG = false;
-    Engine.F_PLAYERSHEETNO = 0;
-    Engine.F_HANDTOTAL = 0;
-    Engine.F_MINIMUM = 0;
-    Engine.F_MAXIMUM = 0;
-    Engine.F_CHIPRATE = 0;
-    Engine.GameSpeed = 0;
+    e = EngineState{};
+    e.F_SPLIT_MAX = 0;
+    e.F_SPLIT_DAS_FLG = false;
+    e.F_PLAYERSHEETNO = 0;
+    e.F_HANDTOTAL = 0;
+    e.F_MINIMUM = 0;
+    e.F_MAXIMUM = 0;
+    e.F_CHIPRATE = 0;
+    e.GameSpeed = 0;
 }
 
 std::vector<std::string> DumpEngineState(const EngineState& e, const DumpShell& shell)

@@ -163,24 +163,19 @@ struct EngineState
     }
 };
 
-// The table's game, on the window thread; only the table window reads it, and hands it to the
-// tool windows it opens. Everything else takes the game it works on, so a run, a session or a
-// study's trial each play a game of their own that nothing else sees.
-extern EngineState Engine;
+// Every operation takes the game it works on: the table, a training session, a run and each of
+// a study's trials play a game of their own that nothing else sees.
 
-// Seeds the generator of a record's shoe: the shoes it deals from then on repeat for the same
-// seed (the table's game when none is named).
+// Seeds the generator of a game's shoe: the shoes it deals from then on repeat for the same
+// seed.
 void SeedRandom(EngineState& e, std::uint64_t seed);
-void SeedRandom(std::uint64_t seed);
 
 // Start-up defaults: the program folder, empty lists, balance "1000.00", limits 1..500,
 // two hands, double after split, game speed 200, every other number 0 and text empty. The
 // shoe's generator goes on as it was, so a seed given before a reset decides the shoes after.
-// Without a game named: the table's.
-void ResetEngineState();
 void ResetEngineState(EngineState& e);
-// Empties every text and list and zeroes every number of the table's game (at program end).
-void ClearEngineState();
+// Empties every text and list and zeroes every number (at program end).
+void ClearEngineState(EngineState& e);
 // What the dump shows beside the game: the application's narration folder and its open tool
 // windows (the program's state, not the game's).
 struct DumpShell

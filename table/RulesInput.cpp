@@ -182,9 +182,9 @@ std::optional<RuleSettings> ReadRulesForDialog()
     return rules;
 }
 
-bool StoreConfirmedRules(const RuleSettings& rules)
+bool StoreConfirmedRules(EngineState& game, const RuleSettings& rules)
 {
-    ApplyRules(Engine, rules);
+    ApplyRules(game, rules);
     try {
         WriteRulesFile(rules);
     } catch (const FileError&) {

@@ -79,7 +79,7 @@ TCorvellaMain::TCorvellaMain(QWidget* parent) : QMainWindow(parent)
                                                QString::fromUtf8(ProductVersion)));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    ResetEngineState();
+    ResetEngineState(game_);
     ResetAppState();
     // An error report dumps the program's sound folder and open tool windows beside the game.
     SetErrorReportShell([] {
@@ -123,7 +123,7 @@ TCorvellaMain::TCorvellaMain(QWidget* parent) : QMainWindow(parent)
 
 EngineState& TCorvellaMain::Game()
 {
-    return Engine;
+    return game_;
 }
 
 TCorvellaMain::~TCorvellaMain()

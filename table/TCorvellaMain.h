@@ -27,7 +27,6 @@ class QTimer;
 class SoundPlayers;
 class TBankrollStudyForm;
 class TExpectedValueForm;
-struct EngineState;
 
 // The main window: the blackjack table with its cards, chips, actions and banner, the top
 // bar, the two pop-up button panels, the status bar and the fold-out simulator group.
@@ -297,6 +296,9 @@ private:
     // handler that could change the round returns at once meanwhile, and the window stays open.
     bool busy_ = false;
 
+    // The table's game: the shoe, hands, money and counts it plays, which its tool windows,
+    // its runs and its error reports are given.
+    EngineState game_;
     // The round in play, and where it is: dealing, the player's turn or the dealer's.
     std::optional<RoundDriver> round_;
     enum class RoundPhase { Dealing, Player, Dealer } phase_ = RoundPhase::Dealing;

@@ -79,7 +79,7 @@ public:
         window_.ClearTable();
         window_.Label10_->setText(QStringLiteral("0.00"));
         window_.Label11_->setText(QStringLiteral("0.00"));
-        window_.Label9_->setText(ToQt(FormatMoney(Engine.F_BALANCE.Value())));
+        window_.Label9_->setText(ToQt(FormatMoney(window_.game_.F_BALANCE.Value())));
     }
     void ShowRound() override
     {
@@ -106,7 +106,7 @@ private:
 
 void TCorvellaMain::BtnStrategyClick()
 {
-    if (Engine.F_PLAYMODE != 0 || busy_)
+    if (game_.F_PLAYMODE != 0 || busy_)
         return;
     // The editor closes the viewer first; a chart saved, renamed or deleted there shows in
     // the list at once, and the next run reads it afresh.
@@ -116,7 +116,7 @@ void TCorvellaMain::BtnStrategyClick()
 
 void TCorvellaMain::BtnBetSysAddClick()
 {
-    if (Engine.F_PLAYMODE != 0 || busy_)
+    if (game_.F_PLAYMODE != 0 || busy_)
         return;
     ShowBetSysPatternEditor(this);
     // A system saved, renamed or deleted there shows in the list at once.
@@ -165,7 +165,7 @@ void TCorvellaMain::EnterRunMode()
     ShowAction(BetClear, false);
     ShowBetSpotMark(false);
     BtnAutoCancel_->setEnabled(true);
-    Engine.F_PLAYMODE = 2;
+    game_.F_PLAYMODE = 2;
 }
 
 void TCorvellaMain::LeaveRunMode()
@@ -184,7 +184,7 @@ void TCorvellaMain::LeaveRunMode()
     BtnAutoCancel_->setEnabled(false);
     Telop_->clear();
     Telop_->hide();
-    Engine.F_PLAYMODE = 0;
+    game_.F_PLAYMODE = 0;
 }
 
 namespace {
@@ -224,7 +224,7 @@ void TCorvellaMain::ShowCancelledRun(int rounds)
 
 void TCorvellaMain::ShowAutoRound()
 {
-    const EngineState& e = Engine;
+    const EngineState& e = game_;
     Label15_->setText(QStringLiteral("ラウンド%1").arg(e.F_ExecNo));
     Label9_->setText(ToQt(FormatMoney(e.F_BALANCE.Value())));
     Label10_->setText(ToQt(FormatMoney(e.F_REPAYMENT.Value())));
@@ -233,8 +233,8 @@ void TCorvellaMain::ShowAutoRound()
         ShowCard(dealerCards_[static_cast<size_t>(slot)], e.F_DCARDTBL.CardAt(slot), true);
     ShowDealerTotal();
     for (int sheet = 1; sheet <= e.F_HANDTOTAL; ++sheet) {
-        HandSlots& hand = Engine.SheetCards(sheet);
-        for (int slot = 0; slot < Engine.SheetIndex(sheet) && slot < 9; ++slot)
+        HandSlots& hand = game_.SheetCards(sheet);
+        for (int slot = 0; slot < game_.SheetIndex(sheet) && slot < 9; ++slot)
             ShowCard(CardImage(sheet, slot), hand.CardAt(slot), true);
         ShowTotal(sheet);
     }
@@ -258,7 +258,7 @@ void TCorvellaMain::BtnAutoExecClick()
 
 void TCorvellaMain::RunAutomatic(bool withTable)
 {
-    if (Engine.F_PLAYMODE != 0 || busy_)
+    if (game_.F_PLAYMODE != 0 || busy_)
         return;
     if (!CloseToolWindows())
         return;
@@ -282,9 +282,9 @@ void TCorvellaMain::RunAutomatic(bool withTable)
     // A cancel asked for after the last run's last round is no part of this one.
     App().CancelRequested = false;
     closeAfterRun_ = false;
-    AutoSpeedCombo_->setCurrentIndex(GameSpeedItemIndex(Engine.GameSpeed));
+    AutoSpeedCombo_->setCurrentIndex(GameSpeedItemIndex(game_.GameSpeed));
     MainWindowHost host(*this, withTable);
-    const SimulationOutcome outcome = RunSimulation(request, host, Engine);
+    const SimulationOutcome outcome = RunSimulation(request, host, game_);
     Panel11_->hide();
 
     const int result = outcome.result;
@@ -306,7 +306,7 @@ void TCorvellaMain::RunAutomatic(bool withTable)
         Label9_->setText(ToQt(FormatMoney(balance.Value())));
     } else if (!outcome.refused) {
         ResetRecordDisplay();
-        Label9_->setText(ToQt(FormatMoney(Engine.F_BALANCE.Value())));
+        Label9_->setText(ToQt(FormatMoney(game_.F_BALANCE.Value())));
     }
     if (outcome.logWritten)
         OutFilePath_->setText(ToQt(request.logPath));
@@ -328,7 +328,7 @@ void TCorvellaMain::RunAutomatic(bool withTable)
 
 void TCorvellaMain::BtnAutoCancelClick()
 {
-    if (Engine.F_PLAYMODE != 2)
+    if (game_.F_PLAYMODE != 2)
         return;
     if (MessageBoxCentered(this, SJIS("オート処理を中断します\r\nよろしいですか？"),
                            QMessageBox::Question,
@@ -338,7 +338,7 @@ void TCorvellaMain::BtnAutoCancelClick()
 
 void TCorvellaMain::BtnFileOpenClick()
 {
-    if (Engine.F_PLAYMODE != 0)
+    if (game_.F_PLAYMODE != 0)
         return;
     ChooseFileInto(this, BasePath() + "log", SJIS("ファイルを選択してください。"), OutFilePath_,
                    "*.TXT");
@@ -346,7 +346,7 @@ void TCorvellaMain::BtnFileOpenClick()
 
 void TCorvellaMain::BtnLogViewClick()
 {
-    if (Engine.F_PLAYMODE != 0)
+    if (game_.F_PLAYMODE != 0)
         return;
     const std::string path = FromQt(OutFilePath_->text());
     if (path.empty() || !FileExists(path)) {
@@ -361,24 +361,24 @@ void TCorvellaMain::BtnLogViewClick()
 
 void TCorvellaMain::BtnGraphViewClick()
 {
-    if (Engine.F_PLAYMODE == 1)
+    if (game_.F_PLAYMODE == 1)
         return;
     OpenGraphWindow(this, std::string());
 }
 
 void TCorvellaMain::BtnBankrollStudyClick()
 {
-    if (Engine.F_PLAYMODE != 0)
+    if (game_.F_PLAYMODE != 0)
         return;
     if (BankrollStudy_ == nullptr) {
-        BankrollStudy_ = new TBankrollStudyForm(Engine, this);
+        BankrollStudy_ = new TBankrollStudyForm(game_, this);
         // Placed over the table the first time; later it stays where the user moved it.
         BankrollStudy_->adjustSize();
         CenterOver(this, BankrollStudy_);
     }
     if (!BankrollStudy_->IsRunning())
         BankrollStudy_->Prepare(FromQt(StrategyCombo_->currentText()),
-                                FromQt(BetSysCombo_->currentText()), Engine.F_BALANCE.Text());
+                                FromQt(BetSysCombo_->currentText()), game_.F_BALANCE.Text());
     BankrollStudy_->show();
     BankrollStudy_->raise();
     BankrollStudy_->activateWindow();
@@ -386,10 +386,10 @@ void TCorvellaMain::BtnBankrollStudyClick()
 
 void TCorvellaMain::BtnExpectedValueClick()
 {
-    if (Engine.F_PLAYMODE != 0)
+    if (game_.F_PLAYMODE != 0)
         return;
     if (ExpectedValue_ == nullptr) {
-        ExpectedValue_ = new TExpectedValueForm(Engine, this);
+        ExpectedValue_ = new TExpectedValueForm(game_, this);
         // A chart saved there is in the simulator's list at once.
         ExpectedValue_->SetChartsChangedHandler([this] { ReloadSimulatorLists(); });
         ExpectedValue_->adjustSize();
@@ -403,7 +403,7 @@ void TCorvellaMain::BtnExpectedValueClick()
 
 void TCorvellaMain::BtnAutoExecStopSetClick()
 {
-    if (Engine.F_PLAYMODE != 0)
+    if (game_.F_PLAYMODE != 0)
         return;
-    ShowAutoStopDialog(this, Engine);
+    ShowAutoStopDialog(this, game_);
 }

@@ -63,7 +63,7 @@ void TCorvellaMain::ChipClick(int value)
 {
     if (busy_)
         return;
-    Engine.F_CHIPRATE = value;
+    game_.F_CHIPRATE = value;
     HidePanels();
     for (size_t i = 0; i < 8; ++i)
         if (ChipValues[i] == value)
@@ -73,41 +73,41 @@ void TCorvellaMain::ChipClick(int value)
 
 void TCorvellaMain::BetsIMGClick()
 {
-    if (Engine.F_PLAYMODE != 0 || busy_)
+    if (game_.F_PLAYMODE != 0 || busy_)
         return;
-    if (Engine.F_BEFPLAYMODE == 2) {
+    if (game_.F_BEFPLAYMODE == 2) {
         // The run's record leaves the table, and the click goes on to place its chip: the
         // player meant to bet.
         MessageBoxCentered(this, SJIS("オートプレー後の為、戦歴、残高をクリアします"),
                            QMessageBox::Information, QMessageBox::Ok);
         ResetRecordDisplay();
-        Label9_->setText(ToQt(FormatMoney(Engine.F_BALANCE.Value())));
-        Engine.F_BEFPLAYMODE = 0;
+        Label9_->setText(ToQt(FormatMoney(game_.F_BALANCE.Value())));
+        game_.F_BEFPLAYMODE = 0;
     }
     const QScopedValueRollback<bool> step(busy_, true);
     HidePanels();
     SetDealLabels(false);
     if (bannerShown_) {
         Label11_->setText(QStringLiteral("0.00"));
-        Engine.F_SHEET1BET.Set(0.0f);
+        game_.F_SHEET1BET.Set(0.0f);
         ClearTable();
     }
 
-    float chip = static_cast<float>(Engine.F_CHIPRATE);
+    float chip = static_cast<float>(game_.F_CHIPRATE);
     const float balance = ShownBalance();
     const float stake = StakeLabelValue();
-    if (static_cast<float>(Engine.F_MINIMUM) > stake + chip)
-        chip = static_cast<float>(Engine.F_MINIMUM);
+    if (static_cast<float>(game_.F_MINIMUM) > stake + chip)
+        chip = static_cast<float>(game_.F_MINIMUM);
     if (balance < chip) {
         MessageBoxCentered(this, SJIS("残高が足りません"), QMessageBox::Warning, QMessageBox::Ok);
-    } else if (stake + chip > static_cast<float>(Engine.F_MAXIMUM)) {
+    } else if (stake + chip > static_cast<float>(game_.F_MAXIMUM)) {
         MessageBoxCentered(this, SJIS("テーブルレートの上限を超えています"), QMessageBox::Warning,
                            QMessageBox::Ok);
     } else {
         ShowChipStack(betChips_[0], stake + chip);
         Narrate("chip");
-        Engine.F_SHEET1BET.Set(stake + chip);
-        Label11_->setText(ToQt(Engine.F_SHEET1BET.Text()));
+        game_.F_SHEET1BET.Set(stake + chip);
+        Label11_->setText(ToQt(game_.F_SHEET1BET.Text()));
         Label9_->setText(ToQt(FormatMoney(balance - chip)));
         ShowAction(BetClear, true);
     }
@@ -115,17 +115,17 @@ void TCorvellaMain::BetsIMGClick()
 
 void TCorvellaMain::ActionBetClearIMGClick()
 {
-    if (Engine.F_PLAYMODE != 0 || busy_)
+    if (game_.F_PLAYMODE != 0 || busy_)
         return;
     SetDealLabels(false);
     HidePanels();
-    Engine.F_LASTBETS = 0;
+    game_.F_LASTBETS = 0;
     const float returned = bannerShown_ ? 0.0f : std::trunc(StakeLabelValue());
     ClearTable();
     Label9_->setText(ToQt(FormatMoney(ShownBalance() + returned)));
     Label10_->setText(QStringLiteral("0.00"));
     Label11_->setText(QStringLiteral("0.00"));
-    Engine.F_SHEET1BET.Set(0.0f);
+    game_.F_SHEET1BET.Set(0.0f);
     ShowChipStack(betChips_[0], 0);
     ShowAction(BetClear, false);
     ShowAction(Rebet, false);
@@ -133,7 +133,7 @@ void TCorvellaMain::ActionBetClearIMGClick()
 
 void TCorvellaMain::ActionRebetIMGClick()
 {
-    if (Engine.F_PLAYMODE != 0 || busy_)
+    if (game_.F_PLAYMODE != 0 || busy_)
         return;
     RebetStake();
 }
@@ -142,33 +142,33 @@ void TCorvellaMain::ActionRebetIMGClick()
 // step after a round.
 void TCorvellaMain::RebetStake()
 {
-    if (Engine.F_LASTBETS == 0)
+    if (game_.F_LASTBETS == 0)
         return;
     if (bannerShown_) {
         Label11_->setText(QStringLiteral("0.00"));
-        Engine.F_SHEET1BET.Set(0.0f);
+        game_.F_SHEET1BET.Set(0.0f);
     }
     HidePanels();
     SetDealLabels(false);
     ClearTable();
 
-    float previous = static_cast<float>(Engine.F_LASTBETS);
+    float previous = static_cast<float>(game_.F_LASTBETS);
     const float balance = ShownBalance();
     if (balance < previous) {
         MessageBoxCentered(this, SJIS("残高が足りません"), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
     const float stake = std::trunc(StakeLabelValue());
-    if (static_cast<float>(Engine.F_MINIMUM) > stake + previous)
-        previous = static_cast<float>(Engine.F_MINIMUM);
-    if (stake + previous > static_cast<float>(Engine.F_MAXIMUM)) {
+    if (static_cast<float>(game_.F_MINIMUM) > stake + previous)
+        previous = static_cast<float>(game_.F_MINIMUM);
+    if (stake + previous > static_cast<float>(game_.F_MAXIMUM)) {
         MessageBoxCentered(this, SJIS("テーブルレートの上限を超えています"), QMessageBox::Warning,
                            QMessageBox::Ok);
         return;
     }
     ShowChipStack(betChips_[0], stake + previous);
-    Engine.F_SHEET1BET.Set(stake + previous);
-    Label11_->setText(ToQt(Engine.F_SHEET1BET.Text()));
+    game_.F_SHEET1BET.Set(stake + previous);
+    Label11_->setText(ToQt(game_.F_SHEET1BET.Text()));
     Label9_->setText(ToQt(FormatMoney(balance - previous)));
     ShowAction(BetClear, true);
 }
@@ -176,11 +176,11 @@ void TCorvellaMain::RebetStake()
 void TCorvellaMain::MoveStakeIntoRound()
 {
     const float stake = StakeLabelValue();
-    Engine.F_BALANCE.SetText(ShortestBalanceText(Engine.F_BALANCE.Value() - stake));
-    Engine.F_BETSTOTAL.SetText(FromQt(Label11_->text()));
-    Engine.F_LASTBETS = static_cast<int>(stake);
-    Engine.F_PLAYERSHEETNO = 1;
-    Engine.F_HANDTOTAL = 1;
-    Engine.F_REPAYMENT.Set(0.0f);
-    Engine.F_REPAYMENTPLUS.Set(0.0f);
+    game_.F_BALANCE.SetText(ShortestBalanceText(game_.F_BALANCE.Value() - stake));
+    game_.F_BETSTOTAL.SetText(FromQt(Label11_->text()));
+    game_.F_LASTBETS = static_cast<int>(stake);
+    game_.F_PLAYERSHEETNO = 1;
+    game_.F_HANDTOTAL = 1;
+    game_.F_REPAYMENT.Set(0.0f);
+    game_.F_REPAYMENTPLUS.Set(0.0f);
 }

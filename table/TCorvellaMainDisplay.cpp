@@ -74,9 +74,9 @@ void TCorvellaMain::ShowMoney()
 {
     // Always with two decimals: the engine keeps some amounts as the text it was given
     // ("5000" from the rules, "7.5" for a blackjack win).
-    Label9_->setText(ToQt(FormatMoney(Engine.F_BALANCE.Value())));
-    Label10_->setText(ToQt(FormatMoney(Engine.F_REPAYMENT.Value())));
-    Label11_->setText(ToQt(FormatMoney(Engine.F_BETSTOTAL.Value())));
+    Label9_->setText(ToQt(FormatMoney(game_.F_BALANCE.Value())));
+    Label10_->setText(ToQt(FormatMoney(game_.F_REPAYMENT.Value())));
+    Label11_->setText(ToQt(FormatMoney(game_.F_BETSTOTAL.Value())));
 }
 
 void TCorvellaMain::ClearTable()
@@ -121,12 +121,12 @@ void TCorvellaMain::ResetRecordDisplay()
     std::string line;
     FormatRecordLine(0, 0, 0, 0, 0.0, 0.0, payout, line);
     Label13_->setText(ToQt(line));
-    Label15_->setText(QStringLiteral("ラウンド%1").arg(Engine.F_ExecNo));
+    Label15_->setText(QStringLiteral("ラウンド%1").arg(game_.F_ExecNo));
 }
 
 void TCorvellaMain::ShowStatistics()
 {
-    Label13_->setText(ToQt(Engine.F_ALLHISTORY.Text()));
+    Label13_->setText(ToQt(game_.F_ALLHISTORY.Text()));
 }
 
 void TCorvellaMain::EnterRoundMode()
@@ -140,7 +140,7 @@ void TCorvellaMain::EnterRoundMode()
         ShowAction(action, false);
     for (const ActionIndex action : {Hit, Stand, Double})
         ShowAction(action, true);
-    ShowAction(Surrender, Engine.F_SURRENDER != 0);
+    ShowAction(Surrender, game_.F_SURRENDER != 0);
     ShowBetSpotMark(false);
     Image1_->hide();
     Image2_->hide();
@@ -149,7 +149,7 @@ void TCorvellaMain::EnterRoundMode()
     if (autoGroupOpen_)
         FoldAutoGroup();
     Image3_->setEnabled(false);
-    Engine.F_PLAYMODE = 1;
+    game_.F_PLAYMODE = 1;
 }
 
 void TCorvellaMain::LeaveRoundMode()
@@ -166,7 +166,7 @@ void TCorvellaMain::LeaveRoundMode()
     Image3_->setEnabled(true);
     StopFlashing();
     ShowBetSpotMark(true);
-    Engine.F_PLAYMODE = 0;
+    game_.F_PLAYMODE = 0;
     // Back between rounds: the see-through window says when the next deal shuffles anew.
     RefreshSeeThrough();
 }
@@ -185,19 +185,19 @@ void TCorvellaMain::ShowBanner(const std::string& text, const QColor& colour)
 
 void TCorvellaMain::ShowResultTag(int sheet)
 {
-    resultTags_->Show(sheet, HandResultOf(Engine, sheet),
+    resultTags_->Show(sheet, HandResultOf(game_, sheet),
                       playerTotals_[static_cast<size_t>(sheet - 1)]);
 }
 
 void TCorvellaMain::ShowResultTags()
 {
-    for (int sheet = 1; sheet <= Engine.F_HANDTOTAL && sheet <= 4; ++sheet)
+    for (int sheet = 1; sheet <= game_.F_HANDTOTAL && sheet <= 4; ++sheet)
         ShowResultTag(sheet);
 }
 
 void TCorvellaMain::MarkActiveHand()
 {
-    const int sheet = Engine.F_PLAYERSHEETNO;
+    const int sheet = game_.F_PLAYERSHEETNO;
     if (sheet < 1 || sheet > 4) {
         handMark_->Hide();
         return;
@@ -316,22 +316,22 @@ void TCorvellaMain::DealCard(QLabel* image, Card card, bool faceUp)
     image->setPixmap(QPixmap(ToQt(BackFile())));
     image->raise();
     SlideCard(image, TableLayout::ShoeMouth.x(), TableLayout::ShoeMouth.y(), target.top(),
-              target.left(), Engine.GameSpeed);
+              target.left(), game_.GameSpeed);
     if (faceUp)
-        FlipCardImage(image, CardFile(card), BackFile(), false, Engine.GameSpeed);
+        FlipCardImage(image, CardFile(card), BackFile(), false, game_.GameSpeed);
     ShowCard(image, card, faceUp);
 }
 
 void TCorvellaMain::TurnHoleCard(Card hole)
 {
     QLabel* image = dealerCards_[1];
-    FlipCardImage(image, CardFile(hole), BackFile(), false, Engine.GameSpeed);
+    FlipCardImage(image, CardFile(hole), BackFile(), false, game_.GameSpeed);
     ShowCard(image, hole, true);
 }
 
 void TCorvellaMain::ShowTotal(int sheet)
 {
-    ShowTotal(sheet, Engine.SheetTotal(sheet));
+    ShowTotal(sheet, game_.SheetTotal(sheet));
 }
 
 void TCorvellaMain::ShowTotal(int sheet, const Total& total)
@@ -345,7 +345,7 @@ void TCorvellaMain::ShowTotal(int sheet, const Total& total)
 
 void TCorvellaMain::ShowDealerTotal()
 {
-    ShowDealerTotal(Engine.F_DTOTALNO);
+    ShowDealerTotal(game_.F_DTOTALNO);
 }
 
 void TCorvellaMain::ShowDealerTotal(const Total& total)

@@ -50,10 +50,10 @@ std::string CardFile(Card card)
 
 void TCorvellaMain::ActionDealIMGClick()
 {
-    if (Engine.F_PLAYMODE != 0 || busy_)
+    if (game_.F_PLAYMODE != 0 || busy_)
         return;
     const QScopedValueRollback<bool> step(busy_, true);
-    EngineState& e = Engine;
+    EngineState& e = game_;
     if (bannerShown_ && e.F_BEFPLAYMODE != 2) {
         Label11_->setText(QStringLiteral("0.00"));
         RebetStake();
@@ -77,7 +77,7 @@ void TCorvellaMain::ActionDealIMGClick()
 
     std::vector<std::string> messages;
     if (e.F_SHUFFLE == 1) {
-        if (NeedsReshuffle(Engine, messages)) {
+        if (NeedsReshuffle(game_, messages)) {
             MessageBoxCentered(this, SJIS("デック規定枚数を消化したためカードシャッフルを行います"),
                                QMessageBox::Information, QMessageBox::Ok);
             e.F_CARDTBL.clear();
@@ -93,14 +93,14 @@ void TCorvellaMain::ActionDealIMGClick()
     StopFlashing();
 
     if (e.F_CARDTBL.empty()) {
-        BuildShoe(Engine);
-        ResetCounts(Engine);
+        BuildShoe(game_);
+        ResetCounts(game_);
         CardShown();
     }
-    ResetHands(Engine);
+    ResetHands(game_);
     ShowMoney();
     phase_ = RoundPhase::Dealing;
-    round_.emplace(Engine, RoundRecording::Table, static_cast<RoundEvents*>(this));
+    round_.emplace(game_, RoundRecording::Table, static_cast<RoundEvents*>(this));
     AfterRoundStep(round_->Deal());
     SetDealLabels(true);
 }
@@ -109,7 +109,7 @@ void TCorvellaMain::ActionDealIMGClick()
 
 void TCorvellaMain::OnRoundEvent(const RoundEvent& event)
 {
-    EngineState& e = Engine;
+    EngineState& e = game_;
     const bool voice3 = NarrationVoice() == 3;
     switch (event.kind) {
     case RoundEventKind::RoundStarted:
@@ -206,7 +206,7 @@ void TCorvellaMain::OnRoundEvent(const RoundEvent& event)
 
 void TCorvellaMain::ShowDealtCard(const RoundEvent& event)
 {
-    EngineState& e = Engine;
+    EngineState& e = game_;
     const int speed = e.GameSpeed;
     if (event.who == Dealer) {
         if (phase_ == RoundPhase::Dealer && !dealerDrew_) {
@@ -253,7 +253,7 @@ void TCorvellaMain::ShowDealtCard(const RoundEvent& event)
 
 void TCorvellaMain::ShowClosedHand(const RoundEvent& event)
 {
-    EngineState& e = Engine;
+    EngineState& e = game_;
     const bool voice3 = NarrationVoice() == 3;
     ShowTotal(event.who, event.total);
     switch (event.close) {
@@ -282,7 +282,7 @@ void TCorvellaMain::ShowClosedHand(const RoundEvent& event)
 
 void TCorvellaMain::ShowSettledHand(const RoundEvent& event)
 {
-    EngineState& e = Engine;
+    EngineState& e = game_;
     const bool voice3 = NarrationVoice() == 3;
     const size_t index = static_cast<size_t>(event.who - 1);
     if (event.blackjack) {
@@ -361,7 +361,7 @@ void TCorvellaMain::OfferActions()
 
 void TCorvellaMain::ActionHitIMGClick()
 {
-    if (Engine.F_PLAYMODE != 1 || busy_ || !round_ || !round_->Offered().hit)
+    if (game_.F_PLAYMODE != 1 || busy_ || !round_ || !round_->Offered().hit)
         return;
     const QScopedValueRollback<bool> step(busy_, true);
     StopFlashing();
@@ -372,7 +372,7 @@ void TCorvellaMain::ActionHitIMGClick()
 
 void TCorvellaMain::ActionStandIMGClick()
 {
-    if (Engine.F_PLAYMODE != 1 || busy_ || !round_)
+    if (game_.F_PLAYMODE != 1 || busy_ || !round_)
         return;
     const QScopedValueRollback<bool> step(busy_, true);
     StopFlashing();
@@ -381,10 +381,10 @@ void TCorvellaMain::ActionStandIMGClick()
 
 void TCorvellaMain::ActionDoubleIMGClick()
 {
-    if (Engine.F_PLAYMODE != 1 || busy_ || !round_ || !round_->Offered().doubleDown)
+    if (game_.F_PLAYMODE != 1 || busy_ || !round_ || !round_->Offered().doubleDown)
         return;
     const QScopedValueRollback<bool> step(busy_, true);
-    EngineState& e = Engine;
+    EngineState& e = game_;
     if (e.SheetBet(e.F_PLAYERSHEETNO).Value() > e.F_BALANCE.Value()) {
         MessageBoxCentered(this, SJIS("残高が足りません"), QMessageBox::Warning, QMessageBox::Ok);
         return;
@@ -397,10 +397,10 @@ void TCorvellaMain::ActionDoubleIMGClick()
 
 void TCorvellaMain::ActionSplitIMGClick()
 {
-    if (Engine.F_PLAYMODE != 1 || busy_ || !round_ || !round_->Offered().split)
+    if (game_.F_PLAYMODE != 1 || busy_ || !round_ || !round_->Offered().split)
         return;
     const QScopedValueRollback<bool> step(busy_, true);
-    EngineState& e = Engine;
+    EngineState& e = game_;
     if (e.SheetBet(e.F_PLAYERSHEETNO).Value() > e.F_BALANCE.Value()) {
         MessageBoxCentered(this, SJIS("残高が足りません"), QMessageBox::Warning, QMessageBox::Ok);
         return;
@@ -411,7 +411,7 @@ void TCorvellaMain::ActionSplitIMGClick()
 
 void TCorvellaMain::ActionsurrenderIMGClick()
 {
-    if (Engine.F_PLAYMODE != 1 || busy_ || !round_ || !round_->Offered().surrender)
+    if (game_.F_PLAYMODE != 1 || busy_ || !round_ || !round_->Offered().surrender)
         return;
     const QScopedValueRollback<bool> step(busy_, true);
     StopFlashing();

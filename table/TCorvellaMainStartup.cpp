@@ -74,8 +74,8 @@ void TCorvellaMain::SetInstantWaits(bool instant)
 // The table's limits are money: written with two decimals like every amount on the table.
 void TCorvellaMain::ShowTableLimits()
 {
-    Label4_->setText(ToQt(FormatMoney(static_cast<float>(Engine.F_MINIMUM))));
-    Label5_->setText(ToQt(FormatMoney(static_cast<float>(Engine.F_MAXIMUM))));
+    Label4_->setText(ToQt(FormatMoney(static_cast<float>(game_.F_MINIMUM))));
+    Label5_->setText(ToQt(FormatMoney(static_cast<float>(game_.F_MAXIMUM))));
 }
 
 bool TCorvellaMain::InstantWaits()
@@ -124,7 +124,7 @@ void TCorvellaMain::FormPaintOnce()
     if (ApplySoundSettingsQuietly(true) == SoundSettingsLoad::Unreadable)
         MessageBoxCentered(this, SoundSettingsUnreadableMessage(), QMessageBox::Warning,
                            QMessageBox::Ok);
-    const RulesLoad rules = LoadRules(Engine);
+    const RulesLoad rules = LoadRules(game_);
     if (rules != RulesLoad::Loaded) {
         // No usable rules file (missing, invalid or unreadable): the table is set up afresh.
         // The dialog cannot be cancelled; its confirmation puts the rules into the engine
@@ -132,7 +132,7 @@ void TCorvellaMain::FormPaintOnce()
         MessageBoxCentered(
             this, rules == RulesLoad::Missing ? RulesMissingMessage() : RulesInvalidMessage(),
             QMessageBox::Warning, QMessageBox::Ok);
-        if (ShowRulesDialog(this, true) != 0) {
+        if (ShowRulesDialog(this, game_, true) != 0) {
             // Only the end of the program takes the dialog away unconfirmed: never play
             // without rules.
             startupSucceeded_ = false;
@@ -141,10 +141,10 @@ void TCorvellaMain::FormPaintOnce()
         }
     }
     ShowTableLimits();
-    Label9_->setText(ToQt(FormatMoney(Engine.F_BALANCE.Value())));
+    Label9_->setText(ToQt(FormatMoney(game_.F_BALANCE.Value())));
     ResetRecordDisplay();
     OutFilePath_->setText(ToQt(BasePath() + "log/log.txt"));
-    Engine.F_CHIPRATE = 1;
+    game_.F_CHIPRATE = 1;
     SelectChipImage(chipImages_[0]);
 }
 
@@ -152,7 +152,7 @@ void TCorvellaMain::closeEvent(QCloseEvent* event)
 {
     if (startupSucceeded_) {
         // A run is asked to stop; the window stays until it has.
-        if (Engine.F_PLAYMODE == 2) {
+        if (game_.F_PLAYMODE == 2) {
             App().CancelRequested = true;
             closeAfterRun_ = true;
             event->ignore();
@@ -178,11 +178,11 @@ void TCorvellaMain::closeEvent(QCloseEvent* event)
         // unfinished hand's stake, already out of the balance, stays lost.
         StopFlashing();
         try {
-            SaveRulesOnClose(Engine);
+            SaveRulesOnClose(game_);
         } catch (const FileError&) {
             MessageBoxCentered(this, RulesNotSavedMessage(), QMessageBox::Warning, QMessageBox::Ok);
         }
-        ClearEngineState();
+        ClearEngineState(game_);
     }
     RequestMusicStop();
     // The web window opened from here closes with the table.
@@ -192,7 +192,7 @@ void TCorvellaMain::closeEvent(QCloseEvent* event)
 
 void TCorvellaMain::Timer1Timer()
 {
-    const int sheet = Engine.F_PLAYERSHEETNO;
+    const int sheet = game_.F_PLAYERSHEETNO;
     if (sheet < 1 || sheet > 4)
         return;
     QLabel* total = playerTotals_[static_cast<size_t>(sheet - 1)];
@@ -286,7 +286,7 @@ void TCorvellaMain::BtnManualViewClick()
     if (busy_)
         return;
     HidePanels();
-    if (Engine.F_PLAYMODE == 1)
+    if (game_.F_PLAYMODE == 1)
         return;
     std::string message;
     const std::string manual = BasePath() + "Manual.pdf";
@@ -297,7 +297,7 @@ void TCorvellaMain::BtnManualViewClick()
 
 void TCorvellaMain::KeijibanIMGClick()
 {
-    if (Engine.F_PLAYMODE == 1 || busy_)
+    if (game_.F_PLAYMODE == 1 || busy_)
         return;
     try {
         OpenCommunityBoard(this);
@@ -308,7 +308,7 @@ void TCorvellaMain::KeijibanIMGClick()
 
 void TCorvellaMain::BtnUpdateInfoClick()
 {
-    if (Engine.F_PLAYMODE == 1 || busy_)
+    if (game_.F_PLAYMODE == 1 || busy_)
         return;
     HidePanels();
     ShowUpdateInfo(this);
@@ -316,7 +316,7 @@ void TCorvellaMain::BtnUpdateInfoClick()
 
 void TCorvellaMain::BtnInfoClick()
 {
-    if (Engine.F_PLAYMODE == 1 || busy_)
+    if (game_.F_PLAYMODE == 1 || busy_)
         return;
     HidePanels();
     ShowContactForm(this);
@@ -333,11 +333,11 @@ void TCorvellaMain::StrategyViewBtnClick()
 
 void TCorvellaMain::CountingSetBtnClick()
 {
-    if (Engine.F_PLAYMODE != 0 || busy_)
+    if (game_.F_PLAYMODE != 0 || busy_)
         return;
     HidePanels();
     // Counting needs a shoe that lasts: the fair mode without a new shoe every round.
-    if (Engine.F_SHUFFLE == 0 || Engine.F_RANDOMMODE != RandomModeLabel(RandomMode::Fair)) {
+    if (game_.F_SHUFFLE == 0 || game_.F_RANDOMMODE != RandomModeLabel(RandomMode::Fair)) {
         MessageBoxCentered(this,
                            SJIS("カウントウインドウを表示するには【ルール設定】より\r\n"
                                 "乱数モードを【完全確率モード】に設定し\r\n"
@@ -351,14 +351,14 @@ void TCorvellaMain::CountingSetBtnClick()
     // The rules in force go to the file first, so that a remembered balance is the one
     // played to, not the one of the last save.
     try {
-        SaveRules(Engine);
+        SaveRules(game_);
     } catch (const FileError&) {
         MessageBoxCentered(this, RulesNotSavedMessage(), QMessageBox::Warning, QMessageBox::Ok);
     }
     // A fresh table: the shoe emptied (the next deal shuffles a new one), the counts and the
     // round counter at 0.
     RestartTableAfterRules();
-    ShowCountingWindow(this, Engine);
+    ShowCountingWindow(this, game_);
     RefreshSeeThrough();
 }
 
@@ -367,7 +367,7 @@ void TCorvellaMain::BtnSeeThroughBtnClick()
     if (busy_)
         return;
     HidePanels();
-    ShowSeeThroughWindow(this, Engine);
+    ShowSeeThroughWindow(this, game_);
 }
 
 void TCorvellaMain::DormioBtnClick()
@@ -391,7 +391,7 @@ bool TCorvellaMain::CloseToolWindows()
 
 void TCorvellaMain::TrainingIMGClick()
 {
-    if (Engine.F_PLAYMODE != 0 || busy_)
+    if (game_.F_PLAYMODE != 0 || busy_)
         return;
     // The trainer plays on the engine of its own: the tool windows close, a bet on the spot
     // goes back to the balance, and the table starts afresh afterwards.
@@ -399,19 +399,19 @@ void TCorvellaMain::TrainingIMGClick()
         return;
     HidePanels();
     ActionBetClearIMGClick();
-    const int gameSpeed = Engine.GameSpeed;
+    const int gameSpeed = game_.GameSpeed;
     try {
-        ShowTraining(this, Engine);
+        ShowTraining(this, game_);
     } catch (const std::exception& error) {
         ReportUnexpectedError(error, SJIS("予期せぬエラーが発生しました エラーコード:-82\r\n"));
     }
-    Engine.GameSpeed = gameSpeed;
+    game_.GameSpeed = gameSpeed;
     RestartTableAfterRules();
 }
 
 void TCorvellaMain::BtnRecordDayIMGClick()
 {
-    if (Engine.F_PLAYMODE != 0 || busy_)
+    if (game_.F_PLAYMODE != 0 || busy_)
         return;
     // The ledger keeps its files inside the installation: an installation the user cannot
     // write to (one set up by another user) cannot hold them.
@@ -432,7 +432,7 @@ void TCorvellaMain::BtnRecordDayIMGClick()
 
 void TCorvellaMain::PelloriaIMGClick()
 {
-    if (Engine.F_PLAYMODE != 0 || busy_)
+    if (game_.F_PLAYMODE != 0 || busy_)
         return;
     // The game's files are brought up to date beside the installation before it starts.
     if (!CompanionFolderWritable(BasePath())) {
@@ -446,15 +446,15 @@ void TCorvellaMain::PelloriaIMGClick()
     HidePanels();
     if (!CloseToolWindows())
         return;
-    const int gameSpeed = Engine.GameSpeed;
-    Engine.GameSpeed = 25;
+    const int gameSpeed = game_.GameSpeed;
+    game_.GameSpeed = 25;
     try {
         if (ShowCompanionUpdate(SJIS("ラモンティカ"), {BasePath(), {}}) == QDialog::Accepted)
             StartCompanionGame();
     } catch (const std::exception& error) {
         ReportUnexpectedError(error, SJIS("予期せぬエラーが発生しました エラーコード:-85\r\n"));
     }
-    Engine.GameSpeed = gameSpeed;
+    game_.GameSpeed = gameSpeed;
 }
 
 void TCorvellaMain::StartCompanionGame()
@@ -489,7 +489,7 @@ void TCorvellaMain::ReportUnexpectedError(const std::exception& error, const std
     RecordErrorDetail(error.what());
     MessageBoxCentered(this, UnexpectedErrorMessage(firstLine), QMessageBox::Critical,
                        QMessageBox::Ok);
-    SendErrorReport(Engine, {}, {});
+    SendErrorReport(game_, {}, {});
 }
 
 void TCorvellaMain::CardShown()
@@ -501,7 +501,7 @@ void TCorvellaMain::CardShown()
 void TCorvellaMain::RuleSettingBtnClick()
 {
     // Between rounds only: new rules restart the table.
-    if (Engine.F_PLAYMODE != 0 || busy_)
+    if (game_.F_PLAYMODE != 0 || busy_)
         return;
     HidePanels();
     // New rules start a new table: the counting aids close.
@@ -509,12 +509,12 @@ void TCorvellaMain::RuleSettingBtnClick()
     CloseSeeThroughWindow();
     // The dialog shows the file, so it gets the rules in force first.
     try {
-        SaveRules(Engine);
+        SaveRules(game_);
     } catch (const FileError&) {
         MessageBoxCentered(this, RulesNotSavedMessage(), QMessageBox::Warning, QMessageBox::Ok);
     }
     // Cancelled: the dialog has changed nothing, and neither does the table.
-    if (ShowRulesDialog(this, false) != 0)
+    if (ShowRulesDialog(this, game_, false) != 0)
         return;
     RestartTableAfterRules();
 }
@@ -528,12 +528,12 @@ void TCorvellaMain::RestartTableAfterRules()
     // they hold also when the file could not be written (the dialog has said so).
     // Windows left open (the chart viewer, the count advisor) are the program's, not the
     // game's: the reset leaves them alone.
-    const RuleSettings confirmed = CurrentRules(Engine);
-    ResetEngineState();
-    ApplyRules(Engine, confirmed);
+    const RuleSettings confirmed = CurrentRules(game_);
+    ResetEngineState(game_);
+    ApplyRules(game_, confirmed);
     ApplySoundSettingsQuietly(false);
     ShowTableLimits();
-    Label9_->setText(ToQt(FormatMoney(Engine.F_BALANCE.Value())));
+    Label9_->setText(ToQt(FormatMoney(game_.F_BALANCE.Value())));
     ResetRecordDisplay();
     ClearTable();
     Label10_->setText(QStringLiteral("0.00"));

@@ -95,7 +95,8 @@ int WholeNumber(const std::string& text)
 
 } // namespace
 
-TRuleDlgForm::TRuleDlgForm(QWidget* parent, bool mustConfirm) : QDialog(parent)
+TRuleDlgForm::TRuleDlgForm(EngineState& game, QWidget* parent, bool mustConfirm)
+    : QDialog(parent), game_(game)
 {
     setObjectName(QStringLiteral("TRuleDlgForm"));
     setWindowTitle(QStringLiteral("ルール設定"));
@@ -355,7 +356,7 @@ void TRuleDlgForm::Button1Click()
 
     // A file that cannot be written is said so; the rules hold until the program ends, and
     // the dialog closes all the same (at the first start it could not be left otherwise).
-    if (!StoreConfirmedRules(ChosenRules(balance, minimum, maximum)))
+    if (!StoreConfirmedRules(game_, ChosenRules(balance, minimum, maximum)))
         MessageBoxCentered(this,
                            RulesNotSavedMessage() + "\r\n" +
                                SJIS("設定した内容はプログラムの終了まで使われます"),
@@ -390,8 +391,8 @@ void TRuleDlgForm::PlayModeComboChange()
                        QMessageBox::Ok);
 }
 
-int ShowRulesDialog(QWidget* owner, bool mustConfirm)
+int ShowRulesDialog(QWidget* owner, EngineState& game, bool mustConfirm)
 {
-    TRuleDlgForm dialog(owner, mustConfirm);
+    TRuleDlgForm dialog(game, owner, mustConfirm);
     return dialog.exec() == QDialog::Accepted ? 0 : -1;
 }

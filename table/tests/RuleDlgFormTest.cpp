@@ -92,11 +92,18 @@ RuleSettings Rules(const char* balance, int minimum, int maximum, bool memory, i
     return r;
 }
 
-// Every rule field of the engine state, both balances included, as one text.
+// The game the dialogs of these tests apply their rules to.
+EngineState& TestGame()
+{
+    static EngineState game;
+    return game;
+}
+
+// Every rule field of the game, both balances included, as one text.
 std::string EngineRuleFields()
 {
-    return RulesText(CurrentRules(Engine)) + "|" + Engine.F_BALANCE.Text() + "|" +
-           Engine.F_BALANCE_DEF.Text();
+    return RulesText(CurrentRules(TestGame())) + "|" + TestGame().F_BALANCE.Text() + "|" +
+           TestGame().F_BALANCE_DEF.Text();
 }
 
 // ---- Fixture ----
@@ -113,7 +120,7 @@ protected:
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_ / "System");
         SetBasePath(folder_.string() + "/");
-        ResetEngineState();
+        ResetEngineState(TestGame());
     }
 
     void TearDown() override { std::filesystem::remove_all(folder_); }
@@ -287,7 +294,7 @@ TEST(RulesInput, BalanceTexts)
 
 TEST_F(RuleDlgFormTest, IsTheFixedSizeDialogWithEveryNamedControl)
 {
-    TRuleDlgForm form;
+    TRuleDlgForm form(TestGame());
     ShowAndPaint(form);
 
     EXPECT_EQ(form.objectName(), QStringLiteral("TRuleDlgForm"));
@@ -379,9 +386,9 @@ TEST_F(RuleDlgFormTest, IsTheFixedSizeDialogWithEveryNamedControl)
 
 TEST_F(RuleDlgFormTest, ShowsTheDefaultsWithoutAFile)
 {
-    Engine.F_BALANCE.SetText("1000.00");
+    TestGame().F_BALANCE.SetText("1000.00");
     DialogScript script;
-    TRuleDlgForm form;
+    TRuleDlgForm form(TestGame());
     ShowAndPaint(form);
 
     EXPECT_EQ(Control<QComboBox>(form, "DeckCombo")->currentText(), QStringLiteral("6"));
@@ -400,8 +407,8 @@ TEST_F(RuleDlgFormTest, ShowsTheDefaultsWithoutAFile)
     EXPECT_TRUE(Control<QPushButton>(form, "Button2")->isEnabled());
 
     // Showing touches neither the engine state nor the folder.
-    EXPECT_EQ(Engine.F_BALANCE.Text(), "1000.00");
-    EXPECT_EQ(Engine.F_MAXIMUM, 500);
+    EXPECT_EQ(TestGame().F_BALANCE.Text(), "1000.00");
+    EXPECT_EQ(TestGame().F_MAXIMUM, 500);
     EXPECT_TRUE(script.Messages().empty());
     EXPECT_FALSE(RulesFileExists());
 }
@@ -435,13 +442,13 @@ TEST_F(RuleDlgFormTest, ShowsTheFileValuesWithoutInterlockMessages)
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.file.balance);
-        ResetEngineState();
+        ResetEngineState(TestGame());
         WriteRulesFile(c.file);
         if (c.trailingLineEnd)
             AppendTextLine("", RulesFilePath());
         const std::string engineBefore = EngineRuleFields();
         DialogScript script;
-        TRuleDlgForm form;
+        TRuleDlgForm form(TestGame());
         ShowAndPaint(form);
 
         EXPECT_EQ(Control<QLineEdit>(form, "Edit1")->text(), c.balance);
@@ -468,11 +475,11 @@ TEST_F(RuleDlgFormTest, ShowsTheFileValuesWithoutInterlockMessages)
 TEST_F(RuleDlgFormTest, AnInvalidFileLeavesTheDefaultsAndTheFile)
 {
     WriteWholeFile(RulesFilePath(), "not hexadecimal");
-    Engine.F_BALANCE.SetText("777.5");
-    TRuleDlgForm form;
+    TestGame().F_BALANCE.SetText("777.5");
+    TRuleDlgForm form(TestGame());
     ShowAndPaint(form);
     EXPECT_EQ(Control<QLineEdit>(form, "Edit1")->text(), QStringLiteral("5000"));
-    EXPECT_EQ(Engine.F_BALANCE.Text(), "777.5");
+    EXPECT_EQ(TestGame().F_BALANCE.Text(), "777.5");
     EXPECT_EQ(ReadWholeFile(RulesFilePath()), "not hexadecimal");
 }
 
@@ -481,11 +488,11 @@ TEST_F(RuleDlgFormTest, ConfirmingChecksTheThreeEdits)
     for (const InputCase& c : InputCases()) {
         SCOPED_TRACE(std::string(c.balance) + " " + c.minimum + " " + c.maximum);
         std::filesystem::remove(Folder() / "System" / "Rules.dat");
-        ResetEngineState();
+        ResetEngineState(TestGame());
         DialogScript script;
         for (size_t i = 0; i < c.messages.size(); ++i)
             script.QueueMessageBoxAnswer(QMessageBox::Ok);
-        TRuleDlgForm form;
+        TRuleDlgForm form(TestGame());
         ShowAndPaint(form);
         TypeInto(form, "Edit1", c.balance);
         TypeInto(form, "Edit2", c.minimum);
@@ -499,14 +506,14 @@ TEST_F(RuleDlgFormTest, ConfirmingChecksTheThreeEdits)
         EXPECT_EQ(form.result(), accepted ? QDialog::Accepted : QDialog::Rejected);
         EXPECT_EQ(RulesFileExists(), accepted);
         if (accepted) {
-            EXPECT_EQ(Engine.F_BALANCE.Text(), c.balance);
-            EXPECT_EQ(Engine.F_BALANCE_DEF.Text(), c.balance);
-            EXPECT_EQ(Engine.F_MINIMUM, std::stoi(c.minimum));
-            EXPECT_EQ(Engine.F_MAXIMUM, std::stoi(c.maximum));
+            EXPECT_EQ(TestGame().F_BALANCE.Text(), c.balance);
+            EXPECT_EQ(TestGame().F_BALANCE_DEF.Text(), c.balance);
+            EXPECT_EQ(TestGame().F_MINIMUM, std::stoi(c.minimum));
+            EXPECT_EQ(TestGame().F_MAXIMUM, std::stoi(c.maximum));
         } else {
             // Nothing stored: the start-up limits stay.
-            EXPECT_EQ(Engine.F_MINIMUM, 1);
-            EXPECT_EQ(Engine.F_MAXIMUM, 500);
+            EXPECT_EQ(TestGame().F_MINIMUM, 1);
+            EXPECT_EQ(TestGame().F_MAXIMUM, 500);
         }
     }
 }
@@ -514,7 +521,7 @@ TEST_F(RuleDlgFormTest, ConfirmingChecksTheThreeEdits)
 TEST_F(RuleDlgFormTest, ConfirmingTrimsTheEdits)
 {
     DialogScript script;
-    TRuleDlgForm form;
+    TRuleDlgForm form(TestGame());
     ShowAndPaint(form);
     TypeInto(form, "Edit1", "  250.5 ");
     TypeInto(form, "Edit2", " 5");
@@ -526,9 +533,9 @@ TEST_F(RuleDlgFormTest, ConfirmingTrimsTheEdits)
     EXPECT_EQ(Control<QLineEdit>(form, "Edit1")->text(), QStringLiteral("250.5"));
     EXPECT_EQ(Control<QLineEdit>(form, "Edit2")->text(), QStringLiteral("5"));
     EXPECT_EQ(Control<QLineEdit>(form, "Edit3")->text(), QStringLiteral("50"));
-    EXPECT_EQ(Engine.F_BALANCE.Text(), "250.5");
-    EXPECT_EQ(Engine.F_MINIMUM, 5);
-    EXPECT_EQ(Engine.F_MAXIMUM, 50);
+    EXPECT_EQ(TestGame().F_BALANCE.Text(), "250.5");
+    EXPECT_EQ(TestGame().F_MINIMUM, 5);
+    EXPECT_EQ(TestGame().F_MAXIMUM, 50);
 }
 
 TEST_F(RuleDlgFormTest, NoShuffleNeedsTheFairMode)
@@ -538,7 +545,7 @@ TEST_F(RuleDlgFormTest, NoShuffleNeedsTheFairMode)
         SCOPED_TRACE(label.toStdString());
         DialogScript script;
         script.QueueMessageBoxAnswer(QMessageBox::Ok);
-        TRuleDlgForm form;
+        TRuleDlgForm form(TestGame());
         ShowAndPaint(form);
         // Changing the mode while "する" is chosen says nothing.
         Choose(form, "PlayModeCombo", label);
@@ -562,7 +569,7 @@ TEST_F(RuleDlgFormTest, LeavingTheFairModeRestoresTheShuffleEveryRound)
         DialogScript script;
         script.QueueMessageBoxAnswer(QMessageBox::Ok);
         script.QueueMessageBoxAnswer(QMessageBox::Ok);
-        TRuleDlgForm form;
+        TRuleDlgForm form(TestGame());
         ShowAndPaint(form);
         Click(form, "ShuffleRadioFalse");
         Choose(form, "PlayModeCombo", label);
@@ -578,7 +585,7 @@ TEST_F(RuleDlgFormTest, HellModeFromTheFileThenNoShuffleSwitchesBack)
     WriteRulesFile(Rules("5000", 1, 1000, false, 150, RandomMode::Hell, 6, 0, 2, true, false, 0));
     DialogScript script;
     script.QueueMessageBoxAnswer(QMessageBox::Ok);
-    TRuleDlgForm form;
+    TRuleDlgForm form(TestGame());
     ShowAndPaint(form);
     ASSERT_EQ(Control<QComboBox>(form, "PlayModeCombo")->currentText(),
               QStringLiteral("地獄モード"));
@@ -589,7 +596,7 @@ TEST_F(RuleDlgFormTest, HellModeFromTheFileThenNoShuffleSwitchesBack)
 
 TEST_F(RuleDlgFormTest, MustConfirmDisablesCancel)
 {
-    TRuleDlgForm form(nullptr, true);
+    TRuleDlgForm form(TestGame(), nullptr, true);
     ShowAndPaint(form);
     EXPECT_FALSE(Control<QPushButton>(form, "Button2")->isEnabled());
     QTest::keyClick(&form, Qt::Key_Escape);
@@ -601,13 +608,13 @@ TEST_F(RuleDlgFormTest, MustConfirmDisablesCancel)
 
 TEST_F(RuleDlgFormTest, CancelClosesWithoutStoring)
 {
-    TRuleDlgForm form;
+    TRuleDlgForm form(TestGame());
     ShowAndPaint(form);
     TypeInto(form, "Edit2", "50");
     Click(form, "Button2");
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Rejected);
-    EXPECT_EQ(Engine.F_MINIMUM, 1);
+    EXPECT_EQ(TestGame().F_MINIMUM, 1);
     EXPECT_FALSE(RulesFileExists());
 }
 
@@ -619,13 +626,13 @@ TEST_F(RuleDlgFormTest, CancelLeavesTheEngineStateAsItWas)
         SCOPED_TRACE(memory);
         const RuleSettings rules =
             Rules("5000", 5, 200, memory, 25, RandomMode::Heaven, 3, 0, 4, true, true, 2);
-        ApplyRules(Engine, rules);
-        Engine.F_BALANCE.SetText("1200.00");
-        SaveRules(Engine);
+        ApplyRules(TestGame(), rules);
+        TestGame().F_BALANCE.SetText("1200.00");
+        SaveRules(TestGame());
         const std::string file = ReadWholeFile(RulesFilePath());
         const std::string engineBefore = EngineRuleFields();
 
-        TRuleDlgForm form;
+        TRuleDlgForm form(TestGame());
         ShowAndPaint(form);
         TypeInto(form, "Edit1", "300");
         TypeInto(form, "Edit2", "50");
@@ -633,7 +640,7 @@ TEST_F(RuleDlgFormTest, CancelLeavesTheEngineStateAsItWas)
         Click(form, "Button2");
         EXPECT_EQ(form.result(), QDialog::Rejected);
         EXPECT_EQ(EngineRuleFields(), engineBefore);
-        EXPECT_EQ(Engine.F_BALANCE.Text(), "1200.00");
+        EXPECT_EQ(TestGame().F_BALANCE.Text(), "1200.00");
         EXPECT_EQ(ReadWholeFile(RulesFilePath()), file);
     }
 }
@@ -644,7 +651,7 @@ TEST_F(RuleDlgFormTest, ConfirmingWhenTheFileCannotBeWritten)
 {
     std::filesystem::create_directories(Folder() / "System" / "Rules.dat");
     DialogScript script;
-    TRuleDlgForm form(nullptr, true);
+    TRuleDlgForm form(TestGame(), nullptr, true);
     ShowAndPaint(form);
     TypeInto(form, "Edit2", "10");
     Click(form, "Button1");
@@ -656,7 +663,7 @@ TEST_F(RuleDlgFormTest, ConfirmingWhenTheFileCannotBeWritten)
                              QStringLiteral("\n設定した内容はプログラムの終了まで使われます")});
     RuleSettings expected = DefaultRules();
     expected.minimum = 10;
-    EXPECT_EQ(RulesText(CurrentRules(Engine)), RulesText(expected));
+    EXPECT_EQ(RulesText(CurrentRules(TestGame())), RulesText(expected));
     EXPECT_TRUE(std::filesystem::is_directory(Folder() / "System" / "Rules.dat"));
 }
 
@@ -693,10 +700,10 @@ TEST_F(RuleDlgFormTest, ConfirmingWritesTheFileThatLoadRulesReadsBack)
     for (const ConfirmCase& c : cases) {
         SCOPED_TRACE(c.balance);
         std::filesystem::remove(Folder() / "System" / "Rules.dat");
-        ResetEngineState();
+        ResetEngineState(TestGame());
         DialogScript script;
         script.QueueMessageBoxAnswer(QMessageBox::Ok); // the timing note of "しない"
-        TRuleDlgForm form;
+        TRuleDlgForm form(TestGame());
         ShowAndPaint(form);
         Choose(form, "DeckCombo", QString::fromLatin1(c.deck));
         Choose(form, "PlayModeCombo", ToQt(RandomModeLabel(c.mode)));
@@ -715,13 +722,13 @@ TEST_F(RuleDlgFormTest, ConfirmingWritesTheFileThatLoadRulesReadsBack)
         EXPECT_EQ(form.result(), QDialog::Accepted);
         EXPECT_EQ(script.Unanswered(), 0);
         // Stored in the engine state...
-        EXPECT_EQ(RulesText(CurrentRules(Engine)), RulesText(c.expected));
-        EXPECT_EQ(Engine.F_BALANCE_DEF.Text(), c.balance);
+        EXPECT_EQ(RulesText(CurrentRules(TestGame())), RulesText(c.expected));
+        EXPECT_EQ(TestGame().F_BALANCE_DEF.Text(), c.balance);
         // ...and written to the file, which the start-up loading reads back.
         ASSERT_TRUE(RulesFileExists());
-        ResetEngineState();
-        ASSERT_EQ(LoadRules(Engine), RulesLoad::Loaded);
-        EXPECT_EQ(RulesText(CurrentRules(Engine)), RulesText(c.expected));
+        ResetEngineState(TestGame());
+        ASSERT_EQ(LoadRules(TestGame()), RulesLoad::Loaded);
+        EXPECT_EQ(RulesText(CurrentRules(TestGame())), RulesText(c.expected));
     }
 }
 
@@ -730,16 +737,16 @@ TEST_F(RuleDlgFormTest, ConfirmingUnchangedRewritesTheShownBalance)
     const RuleSettings file =
         Rules("1234.50", 5, 200, false, 300, RandomMode::Fair, 2, 1, 3, true, false, 1);
     WriteRulesFile(file);
-    TRuleDlgForm form;
+    TRuleDlgForm form(TestGame());
     ShowAndPaint(form);
     Click(form, "Button1");
     EXPECT_EQ(form.result(), QDialog::Accepted);
 
     RuleSettings expected = file;
     expected.balance = "1234.5";
-    ResetEngineState();
-    ASSERT_EQ(LoadRules(Engine), RulesLoad::Loaded);
-    EXPECT_EQ(RulesText(CurrentRules(Engine)), RulesText(expected));
+    ResetEngineState(TestGame());
+    ASSERT_EQ(LoadRules(TestGame()), RulesLoad::Loaded);
+    EXPECT_EQ(RulesText(CurrentRules(TestGame())), RulesText(expected));
 }
 
 // Runs ShowRulesDialog and acts on the dialog once it is up.
@@ -751,7 +758,7 @@ int RunDialog(QWidget* owner, bool mustConfirm, const std::function<void(TRuleDl
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
         act(*form);
     });
-    return ShowRulesDialog(owner, mustConfirm);
+    return ShowRulesDialog(owner, TestGame(), mustConfirm);
 }
 
 TEST_F(RuleDlgFormTest, ShowRulesDialogReturnsZeroOnlyWhenConfirmed)
@@ -772,7 +779,7 @@ TEST_F(RuleDlgFormTest, ShowRulesDialogReturnsZeroOnlyWhenConfirmed)
                         }),
               0);
     EXPECT_TRUE(RulesFileExists());
-    EXPECT_EQ(RulesText(CurrentRules(Engine)), RulesText(DefaultRules()));
+    EXPECT_EQ(RulesText(CurrentRules(TestGame())), RulesText(DefaultRules()));
 }
 
 TEST_F(RuleDlgFormTest, ShowRulesDialogCentresOverItsOwner)
@@ -797,7 +804,7 @@ TEST_F(RuleDlgFormTest, ShowRulesDialogCentresOverItsOwner)
 // Every text shows whole: no caption, item or note is cut, and the groups do not overlap.
 TEST_F(RuleDlgFormTest, LayoutShowsEveryTextWhole)
 {
-    TRuleDlgForm form;
+    TRuleDlgForm form(TestGame());
     ShowAndPaint(form);
 
     for (const QAbstractButton* button : form.findChildren<QAbstractButton*>()) {

@@ -97,8 +97,11 @@ protected:
         QTest::qWait(50);
         for (int i = 0; i < 100 && Text("Label5").isEmpty() && window_->isVisible(); ++i)
             QTest::qWait(20);
-        Engine.GameSpeed = 25;
+        Game().GameSpeed = 25;
     }
+
+    // The game the table plays.
+    EngineState& Game() const { return window_->Game(); }
 
     // Answers every modal window that opens from now on: the rules dialog gets `act`, any
     // other window is closed. Counts them.
@@ -180,12 +183,12 @@ protected:
     }
 
     // The shoe deals these cards from its start (player, dealer, player, dealer, ...).
-    static void StackShoe(std::initializer_list<const char*> codes)
+    void StackShoe(std::initializer_list<const char*> codes)
     {
-        Engine.F_CARDTBL.clear();
+        Game().F_CARDTBL.clear();
         for (const char* code : codes)
-            Engine.F_CARDTBL.push_back(ParseCardCode(code));
-        Engine.F_CARDTBLIDX = 0;
+            Game().F_CARDTBL.push_back(ParseCardCode(code));
+        Game().F_CARDTBLIDX = 0;
     }
 
     // The machine's own sound server and mixer are left alone.
@@ -315,7 +318,7 @@ TEST_F(MainWindowTest, DealingWithoutAStakeIsRefused)
     window_->ActionDealIMGClick();
     ASSERT_EQ(script_.Messages().size(), 1u);
     EXPECT_EQ(script_.Messages()[0].text, QStringLiteral("ベット額が0です"));
-    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(Game().F_PLAYMODE, 0);
 }
 
 TEST_F(MainWindowTest, APlayerBlackjackPaysThreeToTwo)
@@ -324,13 +327,13 @@ TEST_F(MainWindowTest, APlayerBlackjackPaysThreeToTwo)
     Bet(5, 2);
     StackShoe({"H1", "S10", "D13", "C7"});
     window_->ActionDealIMGClick();
-    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(Game().F_PLAYMODE, 0);
     EXPECT_EQ(Text("Telop"), QStringLiteral("YOU WIN!!"));
     EXPECT_TRUE(Find("Telop")->styleSheet().contains(QStringLiteral("#ff0000")));
     EXPECT_EQ(Text("Label9"), QStringLiteral("5015.00"));
     EXPECT_EQ(Text("Label10"), QStringLiteral("25.00"));
-    EXPECT_EQ(Engine.F_PWIN, 1);
-    EXPECT_EQ(Engine.F_HISTORY, "P,BJ,1,0,0");
+    EXPECT_EQ(Game().F_PWIN, 1);
+    EXPECT_EQ(Game().F_HISTORY, "P,BJ,1,0,0");
     EXPECT_TRUE(Find("PCardResult1")->isVisible());
     EXPECT_EQ(Text("PCardResult1"), QStringLiteral("BLACKJACK"));
     EXPECT_TRUE(Find("ActionDealIMG")->isVisible());
@@ -344,14 +347,14 @@ TEST_F(MainWindowTest, BustingASingleHandEndsTheRoundWithoutTheDealer)
     Bet(25);
     StackShoe({"H10", "S9", "D6", "C8", "H13", "S5"});
     window_->ActionDealIMGClick();
-    ASSERT_EQ(Engine.F_PLAYMODE, 1);
+    ASSERT_EQ(Game().F_PLAYMODE, 1);
     EXPECT_TRUE(Find("ActionHitIMG")->isVisible());
     EXPECT_FALSE(Find("ActionSplitIMG")->isVisible());
     window_->ActionHitIMGClick();
-    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(Game().F_PLAYMODE, 0);
     EXPECT_EQ(Text("Telop"), QStringLiteral("YOU LOSE"));
-    EXPECT_EQ(Engine.F_HISTORY, "B,BURST,0,1,0");
-    EXPECT_EQ(Engine.F_DCARDIDX, 2);
+    EXPECT_EQ(Game().F_HISTORY, "B,BURST,0,1,0");
+    EXPECT_EQ(Game().F_DCARDIDX, 2);
     EXPECT_EQ(Text("Label9"), QStringLiteral("4975.00"));
     EXPECT_EQ(Text("Label11"), QStringLiteral("25.00"));
     EXPECT_EQ(Text("PCardResult1"), QStringLiteral("BUST"));
@@ -367,20 +370,20 @@ TEST_F(MainWindowTest, SplitEightsArePlayedNewestFirst)
     window_->ActionDealIMGClick();
     ASSERT_TRUE(Find("ActionSplitIMG")->isVisible());
     window_->ActionSplitIMGClick();
-    EXPECT_EQ(Engine.F_HANDTOTAL, 2);
-    EXPECT_EQ(Engine.F_PLAYERSHEETNO, 2);
+    EXPECT_EQ(Game().F_HANDTOTAL, 2);
+    EXPECT_EQ(Game().F_PLAYERSHEETNO, 2);
     EXPECT_EQ(Text("PCardTotal2"), QStringLiteral("18"));
     EXPECT_EQ(Text("Label11"), QStringLiteral("50.00"));
     window_->ActionStandIMGClick();
-    EXPECT_EQ(Engine.F_PLAYERSHEETNO, 1);
-    EXPECT_EQ(Engine.F_PLAYMODE, 1);
+    EXPECT_EQ(Game().F_PLAYERSHEETNO, 1);
+    EXPECT_EQ(Game().F_PLAYMODE, 1);
     window_->ActionStandIMGClick();
-    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(Game().F_PLAYMODE, 0);
     // Sheet 2's 18 beats 17, sheet 1's 11 loses: money says a draw, the tags say each.
     EXPECT_EQ(Text("Telop"), QStringLiteral("DRAW"));
     EXPECT_EQ(Text("PCardResult2"), QStringLiteral("WIN"));
     EXPECT_EQ(Text("PCardResult1"), QStringLiteral("LOSE"));
-    EXPECT_EQ(Engine.F_TIE, 1);
+    EXPECT_EQ(Game().F_TIE, 1);
     EXPECT_EQ(Text("Label9"), QStringLiteral("5000.00"));
 }
 
@@ -401,18 +404,18 @@ TEST_F(MainWindowTest, SplitAcesOfferOnlyAReSplitAndThenStandByThemselves)
     window_->ActionDealIMGClick();
     ASSERT_TRUE(Find("ActionSplitIMG")->isVisible());
     window_->ActionSplitIMGClick();
-    EXPECT_EQ(Engine.F_PLAYMODE, 1);
+    EXPECT_EQ(Game().F_PLAYMODE, 1);
     EXPECT_TRUE(Find("ActionSplitIMG")->isVisible());
     EXPECT_TRUE(Find("ActionStandIMG")->isVisible());
     EXPECT_FALSE(Find("ActionHitIMG")->isVisible());
     EXPECT_FALSE(Find("ActionDoubleIMG")->isVisible());
     window_->ActionHitIMGClick(); // not offered: nothing happens
-    EXPECT_EQ(Engine.F_P2CARDIDX, 2);
+    EXPECT_EQ(Game().F_P2CARDIDX, 2);
 
     window_->ActionSplitIMGClick();
-    EXPECT_EQ(Engine.F_PLAYMODE, 0);
-    EXPECT_EQ(Engine.F_HANDTOTAL, 3);
-    for (const int index : {Engine.F_P1CARDIDX, Engine.F_P2CARDIDX, Engine.F_P3CARDIDX})
+    EXPECT_EQ(Game().F_PLAYMODE, 0);
+    EXPECT_EQ(Game().F_HANDTOTAL, 3);
+    for (const int index : {Game().F_P1CARDIDX, Game().F_P2CARDIDX, Game().F_P3CARDIDX})
         EXPECT_EQ(index, 2);
     // A-9 20 and A-K 21 beat 17, A-5 16 loses: 75 staked, 100 back.
     EXPECT_EQ(Text("Telop"), QStringLiteral("YOU WIN!!"));
@@ -432,15 +435,15 @@ TEST_F(MainWindowTest, EarlySurrenderAgainstADealerBlackjack)
     Bet(25, 2);
     StackShoe({"H10", "S1", "D6", "C13"});
     window_->ActionDealIMGClick();
-    ASSERT_EQ(Engine.F_PLAYMODE, 1);
+    ASSERT_EQ(Game().F_PLAYMODE, 1);
     ASSERT_TRUE(Find("ActionsurrenderIMG")->isVisible());
     window_->ActionsurrenderIMGClick();
-    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(Game().F_PLAYMODE, 0);
     EXPECT_EQ(Text("Telop"), QStringLiteral("SURRENDER"));
     EXPECT_EQ(Text("Label10"), QStringLiteral("25.00"));
     EXPECT_EQ(Text("Label9"), QStringLiteral("4975.00"));
     EXPECT_EQ(Text("PCardResult1"), QStringLiteral("SURRENDER"));
-    EXPECT_EQ(Engine.F_HISTORY, "D,SURRENDER,0,1,0");
+    EXPECT_EQ(Game().F_HISTORY, "D,SURRENDER,0,1,0");
 }
 
 TEST_F(MainWindowTest, DoublingASoftSeventeenToTwentyOneStands)
@@ -450,9 +453,9 @@ TEST_F(MainWindowTest, DoublingASoftSeventeenToTwentyOneStands)
     // A-6 against 10-7; the double takes a 4: 21, and the hand stands on it.
     StackShoe({"H1", "S10", "D6", "C7", "C4"});
     window_->ActionDealIMGClick();
-    ASSERT_EQ(Engine.F_PLAYMODE, 1);
+    ASSERT_EQ(Game().F_PLAYMODE, 1);
     window_->ActionDoubleIMGClick();
-    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(Game().F_PLAYMODE, 0);
     EXPECT_TRUE(Find("P1CardDIMG")->isVisible());
     EXPECT_EQ(Text("PCardTotal1"), QStringLiteral("21"));
     EXPECT_EQ(Text("Telop"), QStringLiteral("YOU WIN!!"));
@@ -467,8 +470,8 @@ TEST_F(MainWindowTest, HittingToTwentyOneStandsByItself)
     StackShoe({"H10", "S10", "D5", "C8", "C6"});
     window_->ActionDealIMGClick();
     window_->ActionHitIMGClick();
-    EXPECT_EQ(Engine.F_PLAYMODE, 0);
-    EXPECT_EQ(Engine.F_WINJUDGE, "P,21");
+    EXPECT_EQ(Game().F_PLAYMODE, 0);
+    EXPECT_EQ(Game().F_WINJUDGE, "P,21");
     EXPECT_EQ(Text("Label10"), QStringLiteral("50.00"));
 }
 
@@ -483,7 +486,7 @@ TEST_F(MainWindowTest, ClosingKeepsTheRulesBalanceWithoutBalanceMemory)
     RuleSettings saved;
     ASSERT_TRUE(ParseRulesText(HexDecode(ReadWholeFile(RulesFilePath())), saved));
     EXPECT_EQ(saved.balance, "5000");
-    EXPECT_TRUE(Engine.F_BALANCE.Text().empty()); // the state is cleared at the end
+    EXPECT_TRUE(Game().F_BALANCE.Text().empty()); // the state is cleared at the end
 }
 
 TEST_F(MainWindowTest, SplitAcesGetOneCardEachAndStandByThemselves)
@@ -494,9 +497,9 @@ TEST_F(MainWindowTest, SplitAcesGetOneCardEachAndStandByThemselves)
     window_->ActionDealIMGClick();
     ASSERT_TRUE(Find("ActionSplitIMG")->isVisible());
     window_->ActionSplitIMGClick();
-    EXPECT_EQ(Engine.F_PLAYMODE, 0);
-    EXPECT_EQ(Engine.F_P2CARDTBL.Text(), "D1,H5,END,,,,,,,");
-    EXPECT_EQ(Engine.F_P1CARDTBL.Text(), "H1,S9,END,,,,,,,");
+    EXPECT_EQ(Game().F_PLAYMODE, 0);
+    EXPECT_EQ(Game().F_P2CARDTBL.Text(), "D1,H5,END,,,,,,,");
+    EXPECT_EQ(Game().F_P1CARDTBL.Text(), "H1,S9,END,,,,,,,");
     // 16 loses and 20 wins against 17: a draw by money.
     EXPECT_EQ(Text("Telop"), QStringLiteral("DRAW"));
     EXPECT_EQ(Text("PCardResult1"), QStringLiteral("WIN"));
@@ -514,24 +517,24 @@ TEST_F(MainWindowTest, ThreeHandsFromTwoSplitsAndTheKeyboard)
     Bet(25);
     StackShoe({"H8", "S10", "D8", "C7", "C8", "S3", "H2", "D10"});
     QTest::keyClick(window_.get(), Qt::Key_Return);
-    ASSERT_EQ(Engine.F_PLAYMODE, 1);
+    ASSERT_EQ(Game().F_PLAYMODE, 1);
     QTest::keyClick(window_.get(), Qt::Key_P); // 8-8: sheet 2 gets another 8
-    ASSERT_EQ(Engine.F_HANDTOTAL, 2);
+    ASSERT_EQ(Game().F_HANDTOTAL, 2);
     ASSERT_TRUE(Find("ActionSplitIMG")->isVisible());
     QTest::keyClick(window_.get(), Qt::Key_P); // and splits again onto sheet 3
-    EXPECT_EQ(Engine.F_HANDTOTAL, 3);
-    EXPECT_EQ(Engine.F_PLAYERSHEETNO, 3);
+    EXPECT_EQ(Game().F_HANDTOTAL, 3);
+    EXPECT_EQ(Game().F_PLAYERSHEETNO, 3);
     EXPECT_FALSE(Find("ActionSplitIMG")->isVisible());
     QTest::keyClick(window_.get(), Qt::Key_R); // not offered: nothing happens
-    EXPECT_EQ(Engine.F_PLAYERSHEETNO, 3);
+    EXPECT_EQ(Game().F_PLAYERSHEETNO, 3);
     Snapshot(QStringLiteral("three-hands"));
 
     QTest::keyClick(window_.get(), Qt::Key_S); // sheet 3: 8-2
-    EXPECT_EQ(Engine.F_PLAYERSHEETNO, 2);
+    EXPECT_EQ(Game().F_PLAYERSHEETNO, 2);
     QTest::keyClick(window_.get(), Qt::Key_S); // sheet 2: 8-10
-    EXPECT_EQ(Engine.F_PLAYERSHEETNO, 1);
+    EXPECT_EQ(Game().F_PLAYERSHEETNO, 1);
     QTest::keyClick(window_.get(), Qt::Key_S); // sheet 1: 8-3
-    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(Game().F_PLAYMODE, 0);
     EXPECT_EQ(Text("Label11"), QStringLiteral("75.00"));
     Snapshot(QStringLiteral("settled"));
 }
@@ -553,7 +556,7 @@ TEST_F(MainWindowTest, SplitHandsAreMarkedWhilePlayedAndTaggedAtTheEnd)
     EXPECT_TRUE(mark->geometry().contains(Find("P1Card2IMG")->geometry()));
 
     window_->ActionSplitIMGClick();
-    ASSERT_EQ(Engine.F_PLAYERSHEETNO, 2);
+    ASSERT_EQ(Game().F_PLAYERSHEETNO, 2);
     EXPECT_TRUE(mark->isVisible());
     for (const char* card : {"P2Card1IMG", "P2Card2IMG", "PCardTotal2"})
         EXPECT_TRUE(mark->geometry().contains(Find(card)->geometry())) << card;
@@ -565,13 +568,13 @@ TEST_F(MainWindowTest, SplitHandsAreMarkedWhilePlayedAndTaggedAtTheEnd)
         EXPECT_FALSE(Find(tag)->isVisible()) << tag;
 
     window_->ActionStandIMGClick();
-    ASSERT_EQ(Engine.F_PLAYERSHEETNO, 1);
+    ASSERT_EQ(Game().F_PLAYERSHEETNO, 1);
     EXPECT_TRUE(mark->geometry().contains(Find("P1Card2IMG")->geometry()));
     EXPECT_FALSE(mark->geometry().intersects(Find("P2Card1IMG")->geometry()));
     Snapshot(QStringLiteral("split-active"));
 
     window_->ActionHitIMGClick();
-    ASSERT_EQ(Engine.F_PLAYMODE, 0);
+    ASSERT_EQ(Game().F_PLAYMODE, 0);
     EXPECT_FALSE(mark->isVisible());
     EXPECT_EQ(Text("Telop"), QStringLiteral("DRAW"));
     EXPECT_EQ(Text("PCardResult1"), QStringLiteral("BUST"));
@@ -611,9 +614,9 @@ TEST_F(MainWindowTest, ResultTagsOfOtherEndings)
         Bet(25);
         StackShoe(c.shoe);
         window_->ActionDealIMGClick();
-        if (Engine.F_PLAYMODE == 1)
+        if (Game().F_PLAYMODE == 1)
             window_->ActionHitIMGClick();
-        ASSERT_EQ(Engine.F_PLAYMODE, 0) << c.tag;
+        ASSERT_EQ(Game().F_PLAYMODE, 0) << c.tag;
         EXPECT_EQ(Text("PCardResult1"), QString::fromUtf8(c.tag));
     }
 }
@@ -629,7 +632,7 @@ TEST_F(MainWindowTest, NoActionIsShownAfterADoubleOrWhileTheDealerPlays)
     StackShoe({"H8", "S10", "D8", "C7", "H3", "S9", "D10"});
     window_->ActionDealIMGClick();
     window_->ActionSplitIMGClick();
-    ASSERT_EQ(Engine.F_PLAYERSHEETNO, 2);
+    ASSERT_EQ(Game().F_PLAYERSHEETNO, 2);
     ASSERT_TRUE(Find("ActionDoubleIMG")->isVisible());
 
     // What is offered at every turn of the event loop while a step runs.
@@ -637,18 +640,18 @@ TEST_F(MainWindowTest, NoActionIsShownAfterADoubleOrWhileTheDealerPlays)
     std::vector<int> offeredToTheDealer;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (Engine.F_PLAYMODE != 1)
+        if (Game().F_PLAYMODE != 1)
             return;
         int offered = 0;
         for (const char* action :
              {"ActionHitIMG", "ActionStandIMG", "ActionDoubleIMG", "ActionSplitIMG",
               "ActionsurrenderIMG", "HitLabel1", "StandLabel2"})
             offered += Find<QWidget>(action)->isVisible() ? 1 : 0;
-        (Engine.F_PLAYERSHEETNO == 2 ? offeredOnSheet2 : offeredToTheDealer).push_back(offered);
+        (Game().F_PLAYERSHEETNO == 2 ? offeredOnSheet2 : offeredToTheDealer).push_back(offered);
     });
     watcher.start(0);
     window_->ActionDoubleIMGClick();
-    ASSERT_EQ(Engine.F_PLAYERSHEETNO, 1);
+    ASSERT_EQ(Game().F_PLAYERSHEETNO, 1);
     ASSERT_FALSE(offeredOnSheet2.empty());
     EXPECT_EQ(std::count(offeredOnSheet2.begin(), offeredOnSheet2.end(), 0),
               static_cast<long>(offeredOnSheet2.size()));
@@ -659,7 +662,7 @@ TEST_F(MainWindowTest, NoActionIsShownAfterADoubleOrWhileTheDealerPlays)
     offeredToTheDealer.clear();
     window_->ActionStandIMGClick();
     watcher.stop();
-    ASSERT_EQ(Engine.F_PLAYMODE, 0);
+    ASSERT_EQ(Game().F_PLAYMODE, 0);
     ASSERT_FALSE(offeredToTheDealer.empty());
     EXPECT_EQ(std::count(offeredToTheDealer.begin(), offeredToTheDealer.end(), 0),
               static_cast<long>(offeredToTheDealer.size()));
@@ -681,7 +684,7 @@ TEST_F(MainWindowTest, BettingByKeys)
     };
 
     key(Qt::Key_3);
-    EXPECT_EQ(Engine.F_CHIPRATE, 25);
+    EXPECT_EQ(Game().F_CHIPRATE, 25);
     key(Qt::Key_Space);
     key(Qt::Key_Space);
     EXPECT_EQ(Text("Label11"), QStringLiteral("50.00"));
@@ -701,7 +704,7 @@ TEST_F(MainWindowTest, BettingByKeys)
     ASSERT_TRUE(logView->hasFocus());
     key(Qt::Key_6);
     key(Qt::Key_Space);
-    EXPECT_EQ(Engine.F_CHIPRATE, 500);
+    EXPECT_EQ(Game().F_CHIPRATE, 500);
     EXPECT_EQ(Text("Label11"), QStringLiteral("500.00"));
     EXPECT_TRUE(script_.Messages().empty());
     key(Qt::Key_Backspace);
@@ -713,7 +716,7 @@ TEST_F(MainWindowTest, BettingByKeys)
     key(Qt::Key_Backspace);
     key(Qt::Key_7);
     EXPECT_EQ(rounds->text(), QStringLiteral("1007"));
-    EXPECT_EQ(Engine.F_CHIPRATE, 500);
+    EXPECT_EQ(Game().F_CHIPRATE, 500);
     EXPECT_EQ(Text("Label11"), QStringLiteral("0.00"));
     window_->Image4Click();
 
@@ -721,12 +724,12 @@ TEST_F(MainWindowTest, BettingByKeys)
     Bet(25);
     StackShoe({"H10", "S10", "D6", "C8"});
     window_->ActionDealIMGClick();
-    ASSERT_EQ(Engine.F_PLAYMODE, 1);
+    ASSERT_EQ(Game().F_PLAYMODE, 1);
     window_->setFocus();
     key(Qt::Key_2);
     key(Qt::Key_Space);
     key(Qt::Key_Backspace);
-    EXPECT_EQ(Engine.F_CHIPRATE, 25);
+    EXPECT_EQ(Game().F_CHIPRATE, 25);
     EXPECT_EQ(Text("Label11"), QStringLiteral("25.00"));
 
     // The keys are listed where the pointer rests.
@@ -831,9 +834,9 @@ TEST_F(MainWindowTest, AStartWithoutUsableRulesAsksForThemFirst)
         EXPECT_EQ(Text("Label4"), QStringLiteral("10.00"));
         EXPECT_EQ(Text("Label5"), QStringLiteral("1000.00"));
         EXPECT_EQ(Text("Label9"), QStringLiteral("5000.00"));
-        EXPECT_EQ(Engine.F_MINIMUM, 10);
-        EXPECT_EQ(Engine.F_DECK, 6);
-        EXPECT_EQ(Engine.F_BALANCE_DEF.Text(), "5000");
+        EXPECT_EQ(Game().F_MINIMUM, 10);
+        EXPECT_EQ(Game().F_DECK, 6);
+        EXPECT_EQ(Game().F_BALANCE_DEF.Text(), "5000");
         RuleSettings confirmed = DefaultRules();
         confirmed.minimum = 10;
         EXPECT_EQ(StoredRulesText(), c.written ? RulesText(confirmed) : std::string());
@@ -842,9 +845,9 @@ TEST_F(MainWindowTest, AStartWithoutUsableRulesAsksForThemFirst)
         Bet(5);
         EXPECT_EQ(Text("Label11"), QStringLiteral("10.00"));
         window_->ActionDealIMGClick();
-        EXPECT_EQ(Engine.F_ExecNo, 1);
-        EXPECT_EQ(Engine.F_BETSTOTAL.Text(), "10.00");
-        EXPECT_EQ(Engine.F_CARDTBL.size(), 6u * 52u);
+        EXPECT_EQ(Game().F_ExecNo, 1);
+        EXPECT_EQ(Game().F_BETSTOTAL.Text(), "10.00");
+        EXPECT_EQ(Game().F_CARDTBL.size(), 6u * 52u);
     }
     EXPECT_TRUE(FolderExists(RulesFilePath()));
 }
@@ -871,10 +874,10 @@ TEST_F(MainWindowTest, CancellingTheRulesLeavesTheTableAsItWas)
     EXPECT_EQ(Text("Label9"), QStringLiteral("4975.00"));
     EXPECT_EQ(Text("Label4"), QStringLiteral("1.00"));
     EXPECT_EQ(Text("Telop"), QStringLiteral("YOU LOSE"));
-    EXPECT_EQ(Engine.F_BALANCE.Text(), "4975.00");
-    EXPECT_EQ(Engine.F_BALANCE_DEF.Text(), "5000");
-    EXPECT_EQ(Engine.F_MINIMUM, 1);
-    EXPECT_EQ(Engine.F_PWIN + Engine.F_DWIN + Engine.F_TIE, 1);
+    EXPECT_EQ(Game().F_BALANCE.Text(), "4975.00");
+    EXPECT_EQ(Game().F_BALANCE_DEF.Text(), "5000");
+    EXPECT_EQ(Game().F_MINIMUM, 1);
+    EXPECT_EQ(Game().F_PWIN + Game().F_DWIN + Game().F_TIE, 1);
 
     Bet(25);
     StackShoe({"H1", "S10", "D13", "C7"});
@@ -905,8 +908,8 @@ TEST_F(MainWindowTest, ConfirmingTheRulesRestartsTheTable)
     EXPECT_EQ(Text("Label15"), QStringLiteral("ラウンド0"));
     EXPECT_EQ(Text("Label11"), QStringLiteral("0.00"));
     EXPECT_FALSE(Find("Telop")->isVisible());
-    EXPECT_EQ(Engine.F_BALANCE.Text(), "300.5");
-    EXPECT_EQ(Engine.F_DECK, 6);
+    EXPECT_EQ(Game().F_BALANCE.Text(), "300.5");
+    EXPECT_EQ(Game().F_DECK, 6);
     RuleSettings stored = DefaultRules();
     stored.shuffle = 1;    // as the file had it
     stored.gameSpeed = 25; // the speed the fixture plays at
@@ -961,24 +964,24 @@ TEST_F(MainWindowTest, ControlsDoNothingWhileARoundStepRuns)
     StackShoe({"H10", "S5", "D6", "C7", "H13"});
     step(&TCorvellaMain::ActionDealIMGClick);
     EXPECT_GT(meddled, 0);
-    EXPECT_EQ(Engine.F_PLAYMODE, 1);
-    EXPECT_EQ(Engine.F_BETSTOTAL.Text(), "25.00");
+    EXPECT_EQ(Game().F_PLAYMODE, 1);
+    EXPECT_EQ(Game().F_BETSTOTAL.Text(), "25.00");
     EXPECT_EQ(Text("Label11"), QStringLiteral("25.00"));
     EXPECT_EQ(Text("Label9"), QStringLiteral("4950.00"));
-    EXPECT_EQ(Engine.F_P1CARDIDX, 2);
+    EXPECT_EQ(Game().F_P1CARDIDX, 2);
 
     meddled = 0;
     step(&TCorvellaMain::ActionHitIMGClick);
     EXPECT_GT(meddled, 0);
-    EXPECT_EQ(Engine.F_PLAYMODE, 0);
-    EXPECT_EQ(Engine.F_HISTORY, "B,BURST,0,2,0");
+    EXPECT_EQ(Game().F_PLAYMODE, 0);
+    EXPECT_EQ(Game().F_HISTORY, "B,BURST,0,2,0");
     EXPECT_EQ(Text("Telop"), QStringLiteral("YOU LOSE"));
     EXPECT_EQ(Text("Label9"), QStringLiteral("4950.00"));
     EXPECT_EQ(Text("Label11"), QStringLiteral("25.00"));
 
-    EXPECT_EQ(Engine.F_CHIPRATE, 25);
-    EXPECT_EQ(Engine.F_LASTBETS, 25);
-    EXPECT_EQ(Engine.F_ExecNo, 2);
+    EXPECT_EQ(Game().F_CHIPRATE, 25);
+    EXPECT_EQ(Game().F_LASTBETS, 25);
+    EXPECT_EQ(Game().F_ExecNo, 2);
     EXPECT_EQ(modalWindows_, 0);
     EXPECT_TRUE(script_.Messages().empty());
     EXPECT_FALSE(Find<QWidget>("SettingPanel")->isVisible());
@@ -1006,14 +1009,14 @@ TEST_F(MainWindowTest, ClosingDuringARound)
     EXPECT_EQ(Texts(script_),
               std::vector<QString>{QStringLiteral(
                   "ラウンドの処理中のため終了できません\n処理が終わってから閉じてください")});
-    ASSERT_EQ(Engine.F_PLAYMODE, 1);
+    ASSERT_EQ(Game().F_PLAYMODE, 1);
     ASSERT_TRUE(Find("ActionHitIMG")->isVisible());
 
     EXPECT_TRUE(window_->close());
     EXPECT_FALSE(window_->isVisible());
     rules.balance = "4975.00";
     EXPECT_EQ(StoredRulesText(), RulesText(rules));
-    EXPECT_TRUE(Engine.F_BALANCE.Text().empty());
+    EXPECT_TRUE(Game().F_BALANCE.Text().empty());
     EXPECT_EQ(script_.Messages().size(), 1u);
 }
 
@@ -1168,7 +1171,7 @@ TEST_F(MainWindowTest, ContactAndBoardButtonsOpenTheirWindowsBetweenRounds)
     Bet(25);
     StackShoe({"H10", "S10", "D6", "C8"});
     window_->ActionDealIMGClick();
-    ASSERT_EQ(Engine.F_PLAYMODE, 1);
+    ASSERT_EQ(Game().F_PLAYMODE, 1);
     window_->BtnInfoClick();
     window_->KeijibanIMGClick();
     EXPECT_EQ(modals.size(), 1);
@@ -1225,11 +1228,11 @@ QString SeeThroughText(int slot)
 }
 
 // The see-through window shows the shoe's cards from its index on.
-void ExpectSeeThroughFromIndex()
+void ExpectSeeThroughFromIndex(const EngineState& game)
 {
     for (int slot = 1; slot <= 12; ++slot) {
-        const size_t position = static_cast<size_t>(Engine.F_CARDTBLIDX + slot - 1);
-        const Card card = position < Engine.F_CARDTBL.size() ? Engine.F_CARDTBL[position] : Card();
+        const size_t position = static_cast<size_t>(game.F_CARDTBLIDX + slot - 1);
+        const Card card = position < game.F_CARDTBL.size() ? game.F_CARDTBL[position] : Card();
         EXPECT_EQ(SeeThroughText(slot), ToQt(SeeThroughCardName(card))) << slot;
     }
 }
@@ -1294,11 +1297,11 @@ TEST_F(MainWindowTest, TheCountingWindowFollowsEachCardAsItAppears)
     Bet(25);
     StackShoe({"H5", "S13", "D6", "C9", "H2"});
     window_->ActionDealIMGClick();
-    ASSERT_EQ(Engine.F_PLAYMODE, 1);
+    ASSERT_EQ(Game().F_PLAYMODE, 1);
     window_->ActionHitIMGClick();
     SaveScreen("counting-beside-table.png");
     window_->ActionStandIMGClick(); // 13 against 19
-    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(Game().F_PLAYMODE, 0);
     EXPECT_EQ(recorder.shown, (std::vector<QString>{
                                   QStringLiteral("1 / 52 +1 1.0196079"),
                                   QStringLiteral("2 / 52 ±0 -0.0203922"),
@@ -1307,24 +1310,24 @@ TEST_F(MainWindowTest, TheCountingWindowFollowsEachCardAsItAppears)
                                   QStringLiteral("5 / 52 +2 2.1241655"),
                               }));
     // Each card counted once.
-    EXPECT_EQ(Engine.F_USE_COUNT, 5);
+    EXPECT_EQ(Game().F_USE_COUNT, 5);
 
     // Closed, and opened again between rounds: a new shoe, the counts back at zero.
     CountingWindow()->close();
     EXPECT_FALSE(App().F_COUNTINGFLG);
     window_->CountingSetBtnClick();
     EXPECT_TRUE(CountingWindow()->isVisible());
-    EXPECT_EQ(Engine.F_USE_COUNT, 0);
-    EXPECT_TRUE(Engine.F_CARDTBL.empty());
-    EXPECT_EQ(Engine.F_ExecNo, 0);
+    EXPECT_EQ(Game().F_USE_COUNT, 0);
+    EXPECT_TRUE(Game().F_CARDTBL.empty());
+    EXPECT_EQ(Game().F_ExecNo, 0);
     EXPECT_EQ(Text("Label15"), QStringLiteral("ラウンド0"));
     EXPECT_EQ(CountingText("Panel1"), QStringLiteral("±0"));
     EXPECT_EQ(CountingText("HiLoTrueCntLabel"), QStringLiteral("0"));
     Bet(25);
     window_->ActionDealIMGClick(); // a new shuffled shoe: its first three cards counted
-    EXPECT_EQ(Engine.F_USE_COUNT, Engine.F_PLAYMODE == 1 ? 3 : 4);
+    EXPECT_EQ(Game().F_USE_COUNT, Game().F_PLAYMODE == 1 ? 3 : 4);
     EXPECT_EQ(CountingText("Panel4").section(QLatin1Char(' '), 0, 2),
-              QStringLiteral("%1 / 52").arg(Engine.F_USE_COUNT));
+              QStringLiteral("%1 / 52").arg(Game().F_USE_COUNT));
 }
 
 // A split's two new cards are shown one at a time, each with the count at that moment.
@@ -1341,17 +1344,17 @@ TEST_F(MainWindowTest, TheCountingWindowShowsASplitCardByCard)
     StackShoe({"H8", "S7", "D8", "C10", "H4", "S13"});
     window_->ActionDealIMGClick();
     window_->ActionSplitIMGClick();
-    ASSERT_EQ(Engine.F_HANDTOTAL, 2);
-    EXPECT_EQ(Engine.F_USE_COUNT, 5);
+    ASSERT_EQ(Game().F_HANDTOTAL, 2);
+    EXPECT_EQ(Game().F_USE_COUNT, 5);
     ASSERT_GE(recorder.shown.size(), 5u);
     EXPECT_EQ(recorder.shown[3], QStringLiteral("4 / 52 +1 1.0833334"));
     EXPECT_EQ(recorder.shown[4], QStringLiteral("5 / 52 ±0 -0.0230496"));
-    const float hiLo = Engine.F_COUNT_HILO;
+    const float hiLo = Game().F_COUNT_HILO;
     window_->ActionStandIMGClick();
     window_->ActionStandIMGClick();
-    EXPECT_EQ(Engine.F_PLAYMODE, 0);
-    EXPECT_EQ(Engine.F_USE_COUNT, 6); // and the hole card
-    EXPECT_LT(Engine.F_COUNT_HILO, hiLo);
+    EXPECT_EQ(Game().F_PLAYMODE, 0);
+    EXPECT_EQ(Game().F_USE_COUNT, 6); // and the hole card
+    EXPECT_LT(Game().F_COUNT_HILO, hiLo);
 }
 
 // With a new shoe every round, or a mode other than the fair one, the counting button only
@@ -1389,7 +1392,7 @@ TEST_F(MainWindowTest, TheCountingButtonKeepsTheBalanceAndTheSeeThrough)
     window_->CountingSetBtnClick();
     EXPECT_TRUE(App().F_STRATEGYFLG); // the chart viewer stays open beside the table
     EXPECT_EQ(Text("Label9"), QStringLiteral("5037.50"));
-    EXPECT_EQ(Engine.F_BALANCE.Text(), "5037.50");
+    EXPECT_EQ(Game().F_BALANCE.Text(), "5037.50");
     RuleSettings saved;
     ASSERT_TRUE(ParseRulesText(HexDecode(ReadWholeFile(RulesFilePath())), saved));
     EXPECT_EQ(saved.balance, "5037.50");
@@ -1399,7 +1402,7 @@ TEST_F(MainWindowTest, TheCountingButtonKeepsTheBalanceAndTheSeeThrough)
     EXPECT_EQ(SeeThroughText(1), QString()); // the shoe is gone until the next deal
     Bet(25);
     window_->ActionDealIMGClick();
-    ExpectSeeThroughFromIndex(); // still refreshed after the reset
+    ExpectSeeThroughFromIndex(Game()); // still refreshed after the reset
     EXPECT_FALSE(SeeThroughText(1).isEmpty());
 }
 
@@ -1422,12 +1425,12 @@ TEST_F(MainWindowTest, TheSeeThroughWindowFollowsTheShoe)
 
     Bet(25);
     window_->ActionDealIMGClick(); // the first deal shuffles a shoe
-    ASSERT_EQ(Engine.F_CARDTBL.size(), 52u);
-    ExpectSeeThroughFromIndex();
+    ASSERT_EQ(Game().F_CARDTBL.size(), 52u);
+    ExpectSeeThroughFromIndex(Game());
     SaveScreen("see-through-fresh-shoe.png");
-    if (Engine.F_PLAYMODE == 1) {
+    if (Game().F_PLAYMODE == 1) {
         window_->ActionStandIMGClick();
-        ExpectSeeThroughFromIndex();
+        ExpectSeeThroughFromIndex(Game());
     }
 
     Bet(25);
@@ -1443,9 +1446,9 @@ TEST_F(MainWindowTest, TheSeeThroughWindowFollowsTheShoe)
     window_->ActionHitIMGClick(); // the 2: the last card of the stacked shoe
     EXPECT_EQ(SeeThroughText(1), QString());
     window_->ActionHitIMGClick(); // none left: a new shoe is built for this card
-    EXPECT_EQ(Engine.F_CARDTBLIDX, 1);
-    EXPECT_EQ(Engine.F_CARDTBL.size(), 52u);
-    ExpectSeeThroughFromIndex();
+    EXPECT_EQ(Game().F_CARDTBLIDX, 1);
+    EXPECT_EQ(Game().F_CARDTBL.size(), 52u);
+    ExpectSeeThroughFromIndex(Game());
 }
 
 // With a new shoe at every deal, the shoe left between rounds is never dealt from: the
@@ -1476,16 +1479,16 @@ TEST_F(MainWindowTest, WithANewShoeEveryRoundTheSeeThroughShowsNoCardsBetweenRou
     for (int round = 0; round < 10 && !playedARound; ++round) {
         Bet(25);
         window_->ActionDealIMGClick();
-        ASSERT_EQ(Engine.F_CARDTBL.size(), 52u);
-        if (Engine.F_PLAYMODE == 1) {
+        ASSERT_EQ(Game().F_CARDTBL.size(), 52u);
+        if (Game().F_PLAYMODE == 1) {
             playedARound = true;
             EXPECT_FALSE(note->isVisibleTo(seeThrough));
-            ExpectSeeThroughFromIndex();
+            ExpectSeeThroughFromIndex(Game());
             EXPECT_FALSE(SeeThroughText(1).isEmpty());
             window_->ActionStandIMGClick();
         }
-        ASSERT_EQ(Engine.F_PLAYMODE, 0);
-        EXPECT_GT(Engine.F_CARDTBLIDX, 3); // the round's shoe still holds cards
+        ASSERT_EQ(Game().F_PLAYMODE, 0);
+        EXPECT_GT(Game().F_CARDTBLIDX, 3); // the round's shoe still holds cards
         expectBetweenRounds(round);
     }
     EXPECT_TRUE(playedARound);
@@ -1508,12 +1511,12 @@ TEST_F(MainWindowTest, KeysPlayWhileTheCountingAidsAreOpen)
     Bet(25);
     StackShoe({"H10", "S10", "D2", "C7", "H3", "S9"});
     QTest::keyClick(QApplication::activeWindow(), Qt::Key_Return);
-    ASSERT_EQ(Engine.F_PLAYMODE, 1);
+    ASSERT_EQ(Game().F_PLAYMODE, 1);
     QTest::keyClick(CountingWindow(), Qt::Key_H); // 12 takes the 3
-    EXPECT_EQ(Engine.F_P1CARDIDX, 3);
+    EXPECT_EQ(Game().F_P1CARDIDX, 3);
     EXPECT_EQ(SeeThroughText(1), QStringLiteral("スペード9"));
     QTest::keyClick(SeeThroughWindow(), Qt::Key_S); // 15 against 17
-    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(Game().F_PLAYMODE, 0);
     EXPECT_EQ(CountingText("Panel4").section(QLatin1Char(' '), 0, 2), QStringLiteral("5 / 52"));
 }
 
@@ -1544,12 +1547,12 @@ TEST_F(MainWindowTest, KeysPlayWhileTheViewerAndTheAdvisorAreOpen)
     Bet(25);
     StackShoe({"H10", "S10", "D2", "C7", "H3", "S9"});
     QTest::keyClick(cardButton, Qt::Key_Return);
-    ASSERT_EQ(Engine.F_PLAYMODE, 1);
+    ASSERT_EQ(Game().F_PLAYMODE, 1);
     QTest::keyClick(grid, Qt::Key_H); // 12 takes the 3
-    EXPECT_EQ(Engine.F_P1CARDIDX, 3);
+    EXPECT_EQ(Game().F_P1CARDIDX, 3);
     EXPECT_EQ(grid->item(1, 1) ? grid->item(1, 1)->text() : QString(), QString());
     QTest::keyClick(cardButton, Qt::Key_S); // 15 against 17
-    EXPECT_EQ(Engine.F_PLAYMODE, 0);
+    EXPECT_EQ(Game().F_PLAYMODE, 0);
     EXPECT_EQ(advisor->Advisor().Used(), 1);
     EXPECT_FALSE(static_cast<BasicStrategyWindow*>(viewer)->IsModified());
     EXPECT_EQ(QApplication::activeWindow(), window_.get());
@@ -1589,14 +1592,15 @@ TEST(SingleInstance, ASecondInstanceIsTurnedAway)
 // The table's game at program end: every text and list emptied, every number zeroed.
 TEST(TableGameTest, ClearEmptiesEverything)
 {
-    ResetEngineState();
-    Engine.F_SHEET1BET.Set(10);
-    Engine.F_BALANCE.Set(990);
-    ClearEngineState();
-    EXPECT_TRUE(Engine.F_BASEPATH.empty());
-    EXPECT_TRUE(Engine.F_BALANCE.Text().empty());
-    EXPECT_EQ(Engine.F_SPLIT_MAX, 0);
-    EXPECT_FALSE(Engine.F_SPLIT_DAS_FLG);
-    EXPECT_EQ(Engine.F_MAXIMUM, 0);
-    EXPECT_TRUE(Engine.F_CARDTBL.empty());
+    EngineState game;
+    ResetEngineState(game);
+    game.F_SHEET1BET.Set(10);
+    game.F_BALANCE.Set(990);
+    ClearEngineState(game);
+    EXPECT_TRUE(game.F_BASEPATH.empty());
+    EXPECT_TRUE(game.F_BALANCE.Text().empty());
+    EXPECT_EQ(game.F_SPLIT_MAX, 0);
+    EXPECT_FALSE(game.F_SPLIT_DAS_FLG);
+    EXPECT_EQ(game.F_MAXIMUM, 0);
+    EXPECT_TRUE(game.F_CARDTBL.empty());
 }

@@ -274,7 +274,7 @@ QImage RulesShot(ShotSession& session)
     WriteRulesFile(DefaultRules());
     QImage picture;
     {
-        TRuleDlgForm form(&table);
+        TRuleDlgForm form(table.Game(), &table);
         picture = WindowPicture(form);
     }
     WriteRulesFile(ShotInstallation::Rules());
