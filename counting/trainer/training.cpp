@@ -288,14 +288,7 @@ bool ActiveHandHasRoom(EngineState& e)
 
 AllowedActions OfferedActions(EngineState& e)
 {
-    AllowedActions allowed;
-    const Total total = e.SheetTotal(e.F_PLAYERSHEETNO);
-    allowed.stand = true;
-    allowed.hit = ActiveHandHasRoom(e) && (total.IsSoft() || total.low < 21);
-    allowed.doubleDown = FilterAction(e, "D") == "D";
-    allowed.split = FilterAction(e, "P") == "P";
-    allowed.surrender = e.F_HANDTOTAL == 1 && FilterAction(e, "R") == "R";
-    return allowed;
+    return RoundDriver(e, RoundRecording::Table).Offered();
 }
 
 void MissedCells::Record(const ChartCell& cell, const std::string& rightPlay)

@@ -1,11 +1,12 @@
 #pragma once
 
 // The trainer's rules without a window: the running counts it quizzes, the quiz's expected
-// answer and verdict, the decision check by hand class, the actions the table would offer,
-// the score texts and the record of missed chart cells. Texts are code page 932.
+// answer and verdict, the decision check by hand class, the actions a round offers, the
+// score texts and the record of missed chart cells. Texts are code page 932.
 
 #include "engine/card.h"
 #include "engine/hand_total.h"
+#include "engine/round_driver.h"
 
 #include <map>
 #include <optional>
@@ -13,8 +14,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-struct EngineState;
 
 class DecisionValues;
 class StrategyChart;
@@ -132,15 +131,9 @@ Verdict JudgeDecision(const std::string& expected, char actionLetter);
 // "アクションが違います。正解ストラテジーは %s です"
 std::string DecisionWrongMessage(const std::string& expected);
 
-// The actions the table offers the engine's active hand.
-struct AllowedActions
-{
-    bool hit = false;
-    bool stand = false;
-    bool doubleDown = false;
-    bool split = false;
-    bool surrender = false;
-};
+// The actions a round driver offers the engine's active hand; split aces aside, which only the
+// round that split them knows (the window asks its own round's driver).
+using AllowedActions = ActionOffer;
 AllowedActions OfferedActions(EngineState& e);
 // Whether the active hand has a slot for another card (a hand stands at nine cards).
 bool ActiveHandHasRoom(EngineState& e);

@@ -5,7 +5,6 @@
 
 #include "analysis/decision_values.h"
 
-#include "engine/action_filter.h"
 #include "engine/engine_state.h"
 #include "engine/round.h"
 #include "engine/rules.h"
@@ -375,16 +374,6 @@ void TTrainingExecForm::ShowFaceDown(QLabel* slot)
     slot->raise();
 }
 
-void TTrainingExecForm::ShowHand(int sheet)
-{
-    for (QLabel* card : playerCards_[Row(sheet)])
-        card->clear();
-    const std::vector<Card> cards = CardsOf(game_, sheet);
-    for (size_t i = 0; i < cards.size(); ++i)
-        ShowCard(PlayerSlot(sheet, static_cast<int>(i)), cards[i]);
-    ShowTotal(sheet);
-}
-
 void TTrainingExecForm::ShowTotal(int sheet)
 {
     TotalLabel(sheet)->setText(ToQt(game_.SheetTotal(sheet).Text()));
@@ -476,7 +465,7 @@ void TTrainingExecForm::Narrate(const std::string& path)
 
 void TTrainingExecForm::SetActionsEnabled(bool enabled)
 {
-    const AllowedActions allowed = enabled ? OfferedActions(game_) : AllowedActions{};
+    const ActionOffer allowed = enabled && driver_ ? driver_->Offered() : ActionOffer{};
     hit_->setEnabled(allowed.hit);
     stand_->setEnabled(allowed.stand);
     double_->setEnabled(allowed.doubleDown);
@@ -490,11 +479,12 @@ void TTrainingExecForm::SetActionsEnabled(bool enabled)
     }
 }
 
-// A card turned face up, counted once. A failure is said and training goes on.
-void TTrainingExecForm::Count(Card card, bool countedByEngine)
+// A card turned face up, counted once into the running counts (the round counts it in the
+// engine). A failure is said and training goes on.
+void TTrainingExecForm::Count(Card card)
 {
     try {
-        CountShownCard(game_, card, countedByEngine, counts_);
+        counts_.See(card);
     } catch (const std::exception&) {
         MessageBoxCentered(
             this,
@@ -549,7 +539,6 @@ void TTrainingExecForm::StartRound()
     ++round_;
     roundLabel_->setText(ToQt(SJIS("ラウンド") + std::to_string(round_)));
     ApplyTrainingSettings(game_);
-    splitFromSheet_ = 0;
 
     std::vector<std::string> messages;
     if (NeedsReshuffle(game_, messages)) {
@@ -564,41 +553,17 @@ void TTrainingExecForm::StartRound()
         BuildShoe(game_);
     }
 
-    DealRound(game_);
-    SetDealTotals(game_);
-    const Card p1 = game_.F_P1CARDTBL.CardAt(0);
-    const Card up = game_.F_DCARDTBL.CardAt(0);
-    const Card p2 = game_.F_P1CARDTBL.CardAt(1);
-    const Card hole = game_.F_DCARDTBL.CardAt(1);
-
-    ShowCard(PlayerSlot(1, 0), p1);
-    Count(p1, false);
-    TotalLabel(1)->setText(ToQt(AddCardToTotal(Total{}, CardValue(p1)).Text()));
-    if (!Wait(speedMs_))
+    // Played by hand like the table's rounds: the engine counts each card as it turns face
+    // up, in the order the window shows them.
+    driver_.emplace(game_, RoundRecording::Table, static_cast<RoundEvents*>(this));
+    phase_ = Phase::Dealing;
+    surrendered_ = false;
+    const bool over = driver_->Deal();
+    phase_ = Phase::Player;
+    if (closing_)
         return;
-    ShowCard(dealerCards_[0], up);
-    Count(up, false);
-    dealerTotal_->setText(ToQt(AddCardToTotal(Total{}, CardValue(up)).Text()));
-    if (!Wait(speedMs_))
-        return;
-    ShowCard(PlayerSlot(1, 1), p2);
-    Count(p2, false);
-    ShowTotal(1);
-    if (!(game_.F_DTOTALNO == Total{21, 0}))
-        Narrate(TotalNarrationPath(game_.F_PTOTALNO, true));
-    if (!Wait(speedMs_))
-        return;
-    ShowFaceDown(dealerCards_[1]);
-
-    const std::string blackjack(CheckBlackjack(game_));
-    if (!blackjack.empty() && !game_.F_WINJUDGE.empty()) {
-        SettleBlackjack(game_);
-        ShowCard(dealerCards_[1], hole);
-        Count(hole, false);
-        dealerTotal_->setText(ToQt(game_.F_DTOTALNO.Text()));
-        if (!Wait(speedMs_))
-            return;
-        ShowJudge(1, blackjack[0] == 'P' ? 0 : blackjack[0] == 'D' ? 1 : 2);
+    if (over) {
+        // A blackjack ended the round.
         EndRound();
         return;
     }
@@ -615,6 +580,103 @@ void TTrainingExecForm::StartRound()
         end_->setEnabled(true);
     }
     busy_ = false;
+}
+
+void TTrainingExecForm::OnRoundEvent(const RoundEvent& event)
+{
+    // A closing window shows nothing more of the round (its table is cleared).
+    if (closing_)
+        return;
+    switch (event.kind) {
+    case RoundEventKind::CardDealt:
+        ShowDealtCard(event);
+        break;
+    case RoundEventKind::SplitMoved:
+        // The second card goes over to the new hand; both show as soon as each has its card.
+        phase_ = Phase::Splitting;
+        PlayerSlot(event.who, 1)->clear();
+        ShowCard(PlayerSlot(event.slot, 0), event.card);
+        for (const int sheet : {event.who, event.slot})
+            TotalLabel(sheet)->setText(ToQt(event.total.Text()));
+        break;
+    case RoundEventKind::ActiveHand:
+        if (phase_ == Phase::Splitting) {
+            phase_ = Phase::Player;
+            Wait(speedMs_);
+        }
+        break;
+    case RoundEventKind::HandClosed:
+        if (event.close == HandClose::Surrendered)
+            surrendered_ = true;
+        break;
+    case RoundEventKind::HoleTurned:
+        phase_ = Phase::Dealer;
+        ShowCard(dealerCards_[1], event.card);
+        Count(event.card);
+        dealerTotal_->setText(ToQt(event.total.Text()));
+        // A surrender only shows the card: the round is over.
+        if (!surrendered_)
+            Wait(speedMs_);
+        break;
+    case RoundEventKind::DealerDone:
+        if (!surrendered_) {
+            dealerTotal_->setText(ToQt(event.total.Text()));
+            Narrate(TotalNarrationPath(event.total, false));
+        }
+        break;
+    case RoundEventKind::HandSettled:
+        ShowJudge(event.who, event.result);
+        break;
+    case RoundEventKind::RoundStarted:
+    case RoundEventKind::StakeChanged:
+    case RoundEventKind::HolePeeked:
+    case RoundEventKind::RoundOver:
+        break;
+    }
+}
+
+void TTrainingExecForm::ShowDealtCard(const RoundEvent& event)
+{
+    if (!event.faceUp) {
+        ShowFaceDown(dealerCards_[std::min(event.slot, 8)]);
+        return;
+    }
+    Count(event.card);
+    if (event.who == Dealer) {
+        ShowCard(dealerCards_[std::min(event.slot, 8)], event.card);
+        dealerTotal_->setText(ToQt(event.total.Text()));
+        Wait(phase_ == Phase::Dealer ? 2 * speedMs_ : speedMs_);
+        return;
+    }
+    const int sheet = event.who;
+    TotalLabel(sheet)->setText(ToQt(event.total.Text()));
+    if (event.doubled) {
+        ShowCard(DoubleSlot(sheet), event.card, true);
+        Wait(speedMs_);
+        return;
+    }
+    ShowCard(PlayerSlot(sheet, event.slot), event.card);
+    switch (phase_) {
+    case Phase::Dealing:
+        // The player hears the opening hand, unless the dealer has a blackjack to show.
+        if (event.slot == 1 && !(game_.F_DTOTALNO == Total{21, 0}))
+            Narrate(TotalNarrationPath(event.total, true));
+        Wait(speedMs_);
+        return;
+    case Phase::Splitting:
+        return;
+    case Phase::Player:
+    case Phase::Dealer:
+        break;
+    }
+    // A hit: the hand's total is said, and a hand still in play may be asked the counts.
+    Narrate(TotalNarrationPath(event.total, false));
+    if (!Wait(1000 + speedMs_))
+        return;
+    const Total total = event.total;
+    if ((total.IsSoft() || total.low < 21) && countKind_ != CountKind::None &&
+        QuizChanceHits(static_cast<int>(QRandomGenerator::global()->bounded(101))))
+        AskQuiz();
 }
 
 bool TTrainingExecForm::CheckDecision(char letter)
@@ -717,13 +779,13 @@ void TTrainingExecForm::SurrenderButtonClick()
 
 void TTrainingExecForm::PlayAction(char letter)
 {
-    if (busy_ || closing_ || round_ == 0 || !stand_->isEnabled())
+    if (busy_ || closing_ || !driver_ || !stand_->isEnabled())
         return;
-    // Only an action the table offers now is played.
-    const AllowedActions allowed = OfferedActions(game_);
-    const bool offered = (letter == 'H' && allowed.hit) || (letter == 'S' && allowed.stand) ||
-                         (letter == 'D' && allowed.doubleDown) ||
-                         (letter == 'P' && allowed.split) || (letter == 'R' && allowed.surrender);
+    // Only an action the round offers now is played.
+    const ActionOffer offer = driver_->Offered();
+    const bool offered = (letter == 'H' && offer.hit) || (letter == 'S' && offer.stand) ||
+                         (letter == 'D' && offer.doubleDown) || (letter == 'P' && offer.split) ||
+                         (letter == 'R' && offer.surrender);
     if (!offered)
         return;
     busy_ = true;
@@ -735,166 +797,59 @@ void TTrainingExecForm::PlayAction(char letter)
         return;
     ClearMark();
 
-    const int sheet = game_.F_PLAYERSHEETNO;
+    bool over = false;
     switch (letter) {
-    case 'H': {
-        DrawCard(game_, sheet);
-        const int index = game_.SheetIndex(sheet) - 1;
-        const Card card = game_.SheetCards(sheet).CardAt(index);
-        ShowCard(PlayerSlot(sheet, index), card);
-        Count(card, true);
-        ShowTotal(sheet);
-        Narrate(TotalNarrationPath(game_.SheetTotal(sheet), false));
-        if (!Wait(1000 + speedMs_))
-            return;
-        const Total total = game_.SheetTotal(sheet);
-        if (!total.IsSoft() && total.low > 21) {
-            // A bust ends the hand: the dealer's turn after the last hand, else the next one.
-            if (EndHand(game_, false))
-                DealerTurn();
-            else
-                ContinuePlay();
-            return;
-        }
-        if (total.IsSoft() || total.low < 21) {
-            if (countKind_ != CountKind::None &&
-                QuizChanceHits(static_cast<int>(QRandomGenerator::global()->bounded(101))) &&
-                !AskQuiz())
-                return;
-        }
-        ContinuePlay();
-        return;
-    }
+    case 'H':
+        over = driver_->Hit();
+        break;
     case 'S':
-        if (EndHand(game_, false)) {
-            DealerTurn();
-            return;
-        }
-        ContinuePlay();
-        return;
-    case 'D': {
-        DoubleHand(game_);
-        DrawCard(game_, sheet);
-        const Card card = game_.SheetCards(sheet).CardAt(game_.SheetIndex(sheet) - 1);
-        ShowCard(DoubleSlot(sheet), card, true);
-        Count(card, true);
-        ShowTotal(sheet);
-        if (!Wait(speedMs_))
-            return;
-        if (EndHand(game_, false)) {
-            DealerTurn();
-            return;
-        }
-        ContinuePlay();
-        return;
-    }
-    case 'P': {
-        int target = 0;
-        FilterAction(game_, "P", &target);
-        const bool aces = CardValue(game_.SheetCards(sheet).CardAt(0)) == AceValue;
-        if (target == 0 || !SplitHand(game_, target)) {
-            ContinuePlay();
-            return;
-        }
-        for (const int s : {sheet, target}) {
-            Count(game_.SheetCards(s).CardAt(1), true);
-            ShowHand(s);
-        }
-        if (!Wait(speedMs_))
-            return;
-        if (aces) {
-            // Split aces take one card each and the player's turn ends.
-            while (!EndHand(game_, false)) {
-            }
-            DealerTurn();
-            return;
-        }
-        if (countKind_ != CountKind::None && QRandomGenerator::global()->bounded(4) == 0 &&
-            !AskQuiz())
-            return;
-        ContinuePlay();
-        return;
-    }
+        over = driver_->Stand();
+        break;
+    case 'D':
+        over = driver_->Double();
+        break;
+    case 'P':
+        over = driver_->Split();
+        break;
     case 'R':
-        EndHand(game_, true);
-        SurrenderEnd();
-        return;
+        over = driver_->Surrender();
+        break;
     default:
-        busy_ = false;
-        return;
+        break;
     }
+    AfterStep(over, letter);
 }
 
-// Play goes on with the active hand; a hand at 21, or one without room for another card, is
-// stood for the player without a check.
-void TTrainingExecForm::ContinuePlay()
+void TTrainingExecForm::AfterStep(bool over, char letter)
 {
-    for (;;) {
-        const int sheet = game_.F_PLAYERSHEETNO;
-        const Total total = game_.SheetTotal(sheet);
-        const bool at21 = total.Final() == 21 && game_.SheetIndex(sheet) >= 2;
-        if (!at21 && ActiveHandHasRoom(game_))
-            break;
-        if (EndHand(game_, false)) {
-            DealerTurn();
+    if (closing_)
+        return;
+    if (!over && letter == 'P' && countKind_ != CountKind::None &&
+        QRandomGenerator::global()->bounded(4) == 0 && !AskQuiz())
+        return;
+    // A hand that a split dealt 21 is stood for the player without a check, as a hand hit to
+    // 21 stands by itself.
+    while (!over && game_.SheetTotal(game_.F_PLAYERSHEETNO).Final() == 21) {
+        over = driver_->Stand();
+        if (closing_)
             return;
-        }
     }
-    for (int s = 1; s <= game_.F_HANDTOTAL; ++s)
-        ShowTotal(s);
+    if (over) {
+        // After the dealer's play the counts are asked every fourth round.
+        if (!surrendered_ && countKind_ != CountKind::None && round_ % 4 == 0 && !AskQuiz())
+            return;
+        EndRound();
+        return;
+    }
+    for (int sheet = 1; sheet <= game_.F_HANDTOTAL; ++sheet)
+        ShowTotal(sheet);
     SetActionsEnabled(true);
     end_->setEnabled(true);
     busy_ = false;
 }
 
-void TTrainingExecForm::DealerTurn()
-{
-    SetActionsEnabled(false);
-    end_->setEnabled(false);
-    DealerPlay(game_); // counts the hole card and each drawn card in the engine
-    ShowCard(dealerCards_[1], game_.F_DCARDTBL.CardAt(1));
-    Count(game_.F_DCARDTBL.CardAt(1), true);
-    dealerTotal_->setText(ToQt(
-        TwoCardTotal(CardValue(game_.F_DCARDTBL.CardAt(0)), CardValue(game_.F_DCARDTBL.CardAt(1)))
-            .Text()));
-    if (!Wait(speedMs_))
-        return;
-    Total total =
-        TwoCardTotal(CardValue(game_.F_DCARDTBL.CardAt(0)), CardValue(game_.F_DCARDTBL.CardAt(1)));
-    for (int i = 2; i < game_.F_DCARDIDX; ++i) {
-        const Card card = game_.F_DCARDTBL.CardAt(i);
-        ShowCard(dealerCards_[std::min(i, 8)], card);
-        Count(card, true);
-        total = AddCardToTotal(total, CardValue(card));
-        dealerTotal_->setText(ToQt(total.Text()));
-        if (!Wait(2 * speedMs_))
-            return;
-    }
-    dealerTotal_->setText(ToQt(game_.F_DTOTALNO.Text()));
-    Narrate(TotalNarrationPath(game_.F_DTOTALNO, false));
-    for (int sheet = 1; sheet <= game_.F_HANDTOTAL; ++sheet) {
-        SettleSheet(game_, sheet);
-        ShowJudge(sheet, game_.ResultCode);
-    }
-    if (countKind_ != CountKind::None && round_ % 4 == 0 && !AskQuiz())
-        return;
-    EndRound();
-}
-
-void TTrainingExecForm::SurrenderEnd()
-{
-    // The only hand is given up: the hidden card is turned and counted once, the hand lost.
-    const Card hole = game_.F_DCARDTBL.CardAt(1);
-    ShowCard(dealerCards_[1], hole);
-    Count(hole, false);
-    game_.F_DTOTALNO = TwoCardTotal(CardValue(game_.F_DCARDTBL.CardAt(0)), CardValue(hole));
-    dealerTotal_->setText(ToQt(game_.F_DTOTALNO.Text()));
-    SettleSheet(game_, 1);
-    ShowJudge(1, 1);
-    EndRound();
-}
-
 void TTrainingExecForm::EndRound()
+
 {
     SetActionsEnabled(false);
     end_->setEnabled(true);

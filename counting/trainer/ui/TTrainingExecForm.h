@@ -2,6 +2,8 @@
 
 #include "counting/trainer/training.h"
 #include "engine/engine_state.h"
+#include "engine/round_driver.h"
+#include "engine/round_events.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -19,11 +21,14 @@ class QPushButton;
 class QKeyEvent;
 class QCloseEvent;
 
-// The training window: endless one-seat rounds on the engine, each decision checked against
-// a strategy chart and the counts asked now and then. Every handler disables the actions for
-// its whole run and stops after each wait when the window is closing; the window owns its
-// timers and stops them when it closes.
-class TTrainingExecForm : public QDialog
+// The training window: endless one-seat rounds played by the engine's round driver, each
+// decision checked against a strategy chart before it is played and the counts asked now and
+// then. The window shows what the round reports (cards, totals, results) and keeps no rules
+// of its own but one: a hand that a split deals 21 is stood for the player, as the driver
+// closes a hand hit to 21 (AfterStep). Every handler disables the actions for its whole run and
+// stops after each wait when the window is closing (the round's remaining reports are then left
+// unshown); the window owns its timers and stops them when it closes.
+class TTrainingExecForm : public QDialog, private RoundEvents
 {
 public:
     // `parameters` are the setup dialog's "key=value" lines; the session plays a game of its own
@@ -74,19 +79,23 @@ private:
     bool Wait(int ms);
     void StartRound();
     void PlayAction(char letter);
+    // After a player's step of the round: the round's end, or the next decision offered.
+    void AfterStep(bool over, char letter);
     bool CheckDecision(char letter);
     // The cost of the active hand's wrong decision, from the session's exact values (worked
     // out on a thread of their own when the session starts; waited for here while the window
     // goes on). Empty when the values have none, or the window is closing.
     std::optional<double> WrongDecisionLoss(char rightLetter, char chosenLetter);
     bool AskQuiz();
-    void ContinuePlay();
-    void DealerTurn();
-    void SurrenderEnd();
     void EndRound();
+
+    // What the round reports, shown as it comes (with the waits between).
+    void OnRoundEvent(const RoundEvent& event) override;
+    void ShowDealtCard(const RoundEvent& event);
+
     void Finish();
 
-    void Count(Card card, bool countedByEngine);
+    void Count(Card card);
     void ShowScores();
     void ClearTable();
     void ShowCard(QLabel* slot, Card card, bool sideways = false);
@@ -96,7 +105,6 @@ private:
     QLabel* TotalLabel(int sheet);
     QLabel* JudgeLabel(int sheet);
     int Row(int sheet) const;
-    void ShowHand(int sheet);
     void ShowTotal(int sheet);
     void ShowJudge(int sheet, int resultCode);
     void SetMark(bool right);
@@ -132,7 +140,13 @@ private:
     int round_ = 0;
     bool closing_ = false;
     bool busy_ = false;
-    int splitFromSheet_ = 0; // the hand that shows in the second row after a split
+
+    // The round being played, and where it is.
+    enum class Phase { Dealing, Player, Splitting, Dealer };
+    std::optional<RoundDriver> driver_;
+    Phase phase_ = Phase::Dealing;
+    bool surrendered_ = false; // the hand was given up: the dealer only turns the hole card
+
     bool blinkOn_ = false;
     bool totalBlinkOn_ = false;
 

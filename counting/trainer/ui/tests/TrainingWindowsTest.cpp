@@ -349,6 +349,57 @@ TEST_F(TrainingWindowsTest, AfterASplitHandHitTo21TheOtherHandsStandIsStillCheck
     EXPECT_EQ(form.Counts().hiLo, 2); // 8, 6, 8, 10, 3, 2, 10, 5
 }
 
+// Split aces take one card each and nothing more is offered: the dealer plays at once.
+TEST_F(TrainingWindowsTest, SplitAcesTakeOneCardEachAndTheDealerPlays)
+{
+    const std::string chart = WriteChart("plain", "Nomal", {{19, "P"}});
+    TTrainingExecForm form(Parameters(1, chart, -1), table_);
+    form.show();
+    DialogScript script;
+    // A, 6 up, A, hole 10; the new hand gets a 9, the first a 5; the dealer draws a 2 to 18.
+    StackShoe(form.Game(), {"H1", "D6", "S1", "C10", "H9", "D5", "S2", "C3"});
+    Press(form, "StartButton");
+    Press(form, "SplitButton");
+    EXPECT_TRUE(script.Messages().empty());
+    EXPECT_EQ(form.StrategyScore().tries, 1);
+    EXPECT_EQ(form.StrategyScore().right, 1);
+    EXPECT_EQ(form.Game().F_P1CARDIDX, 2);
+    EXPECT_EQ(form.Game().F_P2CARDIDX, 2);
+    for (const char* name :
+         {"HitButton", "StandButton", "DoubleButton", "SplitButton", "SurrenderButton"})
+        EXPECT_FALSE(Find<QPushButton>(form, name)->isEnabled()) << name;
+    EXPECT_EQ(LabelText(form, "DCardTotal"), QStringLiteral("18"));
+    EXPECT_EQ(LabelText(form, "PCardJudge1"), QStringLiteral("負け"));
+    EXPECT_EQ(LabelText(form, "PCardJudge2"), QStringLiteral("勝ち"));
+    EXPECT_TRUE(Find<QPushButton>(form, "NextButton")->isVisible());
+    EXPECT_EQ(form.Game().F_USE_COUNT, 7);
+    EXPECT_EQ(form.Counts().hiLo, 0); // A, 6, A, 10, 9, 5, 2
+}
+
+// A hand that a split deals 21 stands without a check, and play moves on to the other hand.
+TEST_F(TrainingWindowsTest, AHandASplitDeals21StandsUnchecked)
+{
+    const std::string chart = WriteChart("plain", "Nomal", {{28, "P"}});
+    TTrainingExecForm form(Parameters(1, chart, -1), table_);
+    form.show();
+    DialogScript script;
+    // 10, 9 up, 10, hole 8; the new hand gets an ace for 21, the first a 7 for 17.
+    StackShoe(form.Game(), {"H10", "D9", "S10", "C8", "H1", "D7", "S2"});
+    Press(form, "StartButton");
+    Press(form, "SplitButton");
+    EXPECT_EQ(form.StrategyScore().tries, 1);
+    EXPECT_EQ(form.Game().F_PLAYERSHEETNO, 1);
+    EXPECT_EQ(LabelText(form, "PCardTotal2"), QStringLiteral("21"));
+    EXPECT_EQ(LabelText(form, "PCardTotal1"), QStringLiteral("17"));
+    EXPECT_TRUE(Find<QPushButton>(form, "HitButton")->isEnabled());
+    Press(form, "StandButton");
+    EXPECT_TRUE(script.Messages().empty());
+    EXPECT_EQ(form.StrategyScore().tries, 2);
+    EXPECT_EQ(form.StrategyScore().right, 2);
+    EXPECT_EQ(LabelText(form, "PCardJudge1"), QStringLiteral("引分"));
+    EXPECT_EQ(LabelText(form, "PCardJudge2"), QStringLiteral("勝ち"));
+}
+
 TEST_F(TrainingWindowsTest, CountQuizScoresTheAnswer)
 {
     TTrainingExecForm form(Parameters(2, "", 2), table_);
