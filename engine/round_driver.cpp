@@ -152,7 +152,9 @@ bool RoundDriver::Split(int newSheet)
         return splitAces_ ? CloseSplitAces() : CloseActive(false, HandClose::Stood);
     Emit({.kind = RoundEventKind::ActiveHand, .who = e.F_PLAYERSHEETNO});
     if (!aces)
-        return false;
+        return e.SheetTotal(e.F_PLAYERSHEETNO).Final() == 21
+                   ? CloseActive(false, HandClose::Reached21)
+                   : false;
     // Split aces take one card each; only a new pair of aces may be split again.
     splitAces_ = true;
     if (AcesMaySplitAgain(e))

@@ -47,8 +47,9 @@ public:
     bool Deal();
 
     // The player's actions on the active hand; each returns true when the round is over (the
-    // dealer has played and every hand is settled). A hand that reaches 21, busts or fills
-    // its nine slots closes by itself, and play moves on to the next hand.
+    // dealer has played and every hand is settled). A hand that reaches 21 (by a draw or as
+    // a split hand's two cards), busts or fills its nine slots closes by itself, and play
+    // moves on to the next hand.
     bool Hit();
     bool Stand();
     // Doubles the stake and draws the one card.
@@ -183,6 +184,9 @@ inline bool RoundDriver::CloseActive(bool surrender, HandClose why)
         return PlayerDone();
     if (events_ != nullptr) [[unlikely]]
         Emit({.kind = RoundEventKind::ActiveHand, .who = e.F_PLAYERSHEETNO});
+    // A split hand dealt 21 stands by itself, like a hand drawn to 21.
+    if (e.SheetTotal(e.F_PLAYERSHEETNO).Final() == 21) [[unlikely]]
+        return CloseActive(false, HandClose::Reached21);
     return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -179,6 +180,28 @@ TEST(RoundDriverTest, SplitAcesTakeOneCardEachUnlessSplitAgain)
         EXPECT_EQ(e.F_P2CARDIDX, 2);
         EXPECT_EQ(e.F_P2CARDTBL.MarkerAt(2), HandMarker::End);
     }
+}
+
+// A split hand dealt 21 stands by itself and play moves on, as after a hand hit to 21.
+TEST(RoundDriverTest, ASplitHandDealtTwentyOneStandsByItself)
+{
+    EngineState e = NewGame();
+    PlaceStake(e, 10);
+    // 10-10 against 7; the new hand gets an ace, the first a 4.
+    StackShoe(e, {"H10", "S7", "D13", "C10", "C1", "S4"});
+    Recorder events(e);
+    RoundDriver round(e, RoundRecording::Run, &events);
+    ASSERT_FALSE(round.Deal());
+    ASSERT_FALSE(round.Split());
+    EXPECT_EQ(e.F_PLAYERSHEETNO, 1);
+    EXPECT_EQ(e.F_P2CARDTBL.MarkerAt(2), HandMarker::End);
+    const auto closed = std::find_if(events.seen.begin(), events.seen.end(), [](const Seen& s) {
+        return s.event.kind == RoundEventKind::HandClosed;
+    });
+    ASSERT_NE(closed, events.seen.end());
+    EXPECT_EQ(closed->event.who, 2);
+    EXPECT_EQ(closed->event.close, HandClose::Reached21);
+    EXPECT_TRUE(round.Offered().doubleDown); // sheet 1's 10-4 is still to play
 }
 
 namespace {

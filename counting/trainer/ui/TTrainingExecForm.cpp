@@ -827,13 +827,6 @@ void TTrainingExecForm::AfterStep(bool over, char letter)
     if (!over && letter == 'P' && countKind_ != CountKind::None &&
         QRandomGenerator::global()->bounded(4) == 0 && !AskQuiz())
         return;
-    // A hand that a split dealt 21 is stood for the player without a check, as a hand hit to
-    // 21 stands by itself.
-    while (!over && game_.SheetTotal(game_.F_PLAYERSHEETNO).Final() == 21) {
-        over = driver_->Stand();
-        if (closing_)
-            return;
-    }
     if (over) {
         // After the dealer's play the counts are asked every fourth round.
         if (!surrendered_ && countKind_ != CountKind::None && round_ % 4 == 0 && !AskQuiz())
