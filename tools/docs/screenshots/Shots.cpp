@@ -17,6 +17,7 @@
 #include "counting/trainer/ui/TTrainingForm.h"
 #include "engine/engine_state.h"
 #include "engine/rules.h"
+#include "engine/shoe.h"
 #include "launcher/TForm1.h"
 #include "launcher/info/TUpdateInfoFrom.h"
 #include "launcher/info/TUpdateMethodForm.h"
@@ -65,6 +66,8 @@ namespace {
 constexpr std::uint64_t TableSeed = 19;
 // The seed of the automatic run and of the trainer (the bankroll study has a seed field).
 constexpr std::uint64_t RunSeed = 11;
+// The trainer's first hand: one that waits for a decision.
+constexpr std::uint64_t TrainingSeed = 2;
 
 const QString MultiDeckChart = QStringLiteral("基本戦略マルチデッキ");
 
@@ -402,7 +405,10 @@ QImage TrainingShot(ShotSession& session)
         TTrainingExecForm form(parameters, table.Game(), &setup);
         form.show();
         Settle();
-        SeedRandom(table.Game(), RunSeed);
+        // The session plays a game of its own, whose first shoe was shuffled when it opened:
+        // the seeded one replaces it.
+        SeedRandom(form.Game(), TrainingSeed);
+        BuildShoe(form.Game());
         form.StartButtonClick();
         picture = WindowPicture(form);
         form.EndButtonClick();
