@@ -168,6 +168,11 @@ ShoeCards& ShoeCards::operator=(const ShoeCards& other)
         return *this;
     size_ = other.size_;
     settled_ = other.settled_;
+    used_ = other.used_;
+    ahead_ = other.ahead_;
+    replay_ = other.replay_;
+    before_ = other.before_;
+    drawn_ = other.drawn_;
     takenCount_ = other.takenCount_;
     lasting_ = other.lasting_;
     marked_ = other.marked_;
@@ -189,6 +194,7 @@ void ShoeCards::Grow(Card card)
     cards_ = more_.data();
     size_ = more_.size();
     settled_ = size_;
+    used_ = size_;
 }
 
 void ShoeCards::AssignUnshuffled(const Card* cards, std::size_t count)
@@ -212,6 +218,9 @@ void ShoeCards::Restart(std::size_t count)
     cards_ = own_.data();
     size_ = count;
     settled_ = 0;
+    used_ = 0;
+    ahead_ = 0;
+    replay_ = false;
     takenCount_ = 0;
     marked_ = false;
 }
@@ -280,35 +289,69 @@ std::size_t ShoeCards::Take(std::size_t k) const
 
 void ShoeCards::Settle(std::size_t count, bool shuffle) const
 {
-    const std::size_t i = settled_;
-    const std::size_t n = size_;
-    // The common step, the next card, on a path of its own that needs little of the general
-    // loop's setting up.
-    if (shuffle && count == i + 1 && count < n) [[likely]] {
-        const auto k = static_cast<std::size_t>(random_.UpTo(static_cast<int>(n - 1 - i)));
-        const Card card = Base()[Take(k)];
-        settled_ = count;
-        cards_[i] = card;
+    count = std::min(count, size_);
+    if (count <= used_)
         return;
+    if (settled_ > used_) {
+        if (shuffle) {
+            // The positions ahead are read in the order they were drawn.
+            if (count <= settled_) {
+                used_ = count;
+                return;
+            }
+            used_ = settled_;
+        } else {
+            // Cards that stay as they stand were never drawn.
+            GiveUpAhead();
+        }
     }
-    SettleRange(count, shuffle);
+    if (replay_)
+        Replay();
+    SettleRange(count, shuffle, shuffle);
 }
 
-void ShoeCards::SettleRange(std::size_t count, bool shuffle) const
+void ShoeCards::SettleRange(std::size_t count, bool shuffle, bool ahead) const
 {
     const std::size_t n = size_;
-    if (count > n)
-        count = n;
+    // A round reads four cards and then one at a time, often only one or two more: a shoe
+    // renewed every round settles the four, then two at a time; a shoe dealt through, kAhead
+    // at a time past its first few.
+    const std::size_t step = settled_ < 4 ? 4 - settled_ : settled_ < 12 ? 2 : kAhead;
+    const std::size_t end = ahead ? std::min(n, std::max(count, settled_ + step)) : count;
     const Card* base = Base();
     Card* cards = cards_;
-    std::size_t i = settled_;
-    for (; i < count; ++i) {
+    for (std::size_t i = settled_; i < end; ++i) {
+        if (i >= count)
+            before_[i - count] = random_;
         // The last position has only one card left to take.
         const std::size_t k =
             shuffle && i + 1 < n
                 ? static_cast<std::size_t>(random_.UpTo(static_cast<int>(n - 1 - i)))
                 : 0;
+        if (i < kCapacity)
+            drawn_[i] = static_cast<std::uint16_t>(k);
         cards[i] = base[Take(k)];
     }
-    settled_ = i;
+    settled_ = end;
+    used_ = count;
+    ahead_ = count;
+}
+
+void ShoeCards::GiveUpAhead() const
+{
+    random_ = before_[used_ - ahead_];
+    settled_ = used_;
+    replay_ = true;
+}
+
+void ShoeCards::Replay() const
+{
+    // The bookkeeping of a new shoe, then the draws of the positions read taken again: the
+    // same positions leave the same cards untaken.
+    takenCount_ = 0;
+    marked_ = false;
+    const std::size_t read = std::min(used_, kCapacity);
+    for (std::size_t i = 0; i < read; ++i)
+        (void)Take(drawn_[i]);
+    replay_ = false;
 }
