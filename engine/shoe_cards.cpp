@@ -18,6 +18,13 @@
 #define CORVELLA_BIT_DEPOSIT 0
 #endif
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define CORVELLA_FEW_VECTOR 1
+#else
+#define CORVELLA_FEW_VECTOR 0
+#endif
+
 using shoe_detail::Marks;
 
 static_assert(Marks::kWords * 64 >= ShoeCards::kCapacity);
@@ -110,6 +117,25 @@ __attribute__((target("bmi2"))) std::size_t TakeDeposit(Marks& marks, std::size_
     const std::size_t w = TakeWord(marks, k, r);
     const std::uint64_t landed = _pdep_u64(std::uint64_t{1} << r, marks.left[w]);
     return TakeBit(marks, w, static_cast<unsigned>(std::countr_zero(landed)));
+}
+#endif
+
+#if CORVELLA_FEW_VECTOR
+// The gap k inserted among the eight slots of gaps (see ShoeCards::TakeFew), on vectors alone:
+// the slots above k are the last ones, the first of them takes k, the ones after it the slot
+// before them less one, and the ones before it stay. Returns the number of slots at most k.
+[[gnu::always_inline]] inline std::size_t InsertGap(__m128i& gaps, std::size_t k)
+{
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(k));
+    const __m128i above = _mm_cmpgt_epi16(gaps, wanted);
+    const __m128i aboveBefore = _mm_slli_si128(above, 2);
+    const __m128i first = _mm_andnot_si128(aboveBefore, above);
+    const __m128i moved = _mm_sub_epi16(_mm_slli_si128(gaps, 2), _mm_set1_epi16(1));
+    gaps =
+        _mm_or_si128(_mm_andnot_si128(above, gaps),
+                     _mm_or_si128(_mm_and_si128(first, wanted), _mm_and_si128(aboveBefore, moved)));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(above));
+    return static_cast<std::size_t>(std::countr_zero(mask | 0x10000u)) / 2;
 }
 #endif
 
@@ -221,8 +247,20 @@ void ShoeCards::Restart(std::size_t count)
     used_ = 0;
     ahead_ = 0;
     replay_ = false;
+    ClearGaps();
     takenCount_ = 0;
     marked_ = false;
+}
+
+void ShoeCards::ClearGaps() const
+{
+#if CORVELLA_FEW_VECTOR
+    // One store of the width TakeFew reads, which the read can then take from the store.
+    _mm_store_si128(reinterpret_cast<__m128i*>(gaps_.data()),
+                    _mm_set1_epi16(static_cast<short>(kNoGap)));
+#else
+    gaps_ = kNoGaps;
+#endif
 }
 
 std::size_t ShoeCards::TakeFew(std::size_t k) const
@@ -233,6 +271,12 @@ std::size_t ShoeCards::TakeFew(std::size_t k) const
     // count of such gaps, found by independent comparisons, without a chain or a branch on
     // the draw.
     const std::size_t taken = takenCount_;
+#if CORVELLA_FEW_VECTOR
+    // All eight slots at once, those past the taken ones holding kNoGap, above every draw.
+    __m128i gaps = _mm_load_si128(reinterpret_cast<const __m128i*>(gaps_.data()));
+    const std::size_t passed = InsertGap(gaps, k);
+    _mm_store_si128(reinterpret_cast<__m128i*>(gaps_.data()), gaps);
+#else
     std::size_t passed = 0;
     for (std::size_t t = 0; t < taken; ++t)
         passed += gaps_[t] <= k ? 1 : 0;
@@ -245,6 +289,7 @@ std::size_t ShoeCards::TakeFew(std::size_t k) const
         gaps_[u] = static_cast<std::uint16_t>((gaps_[u] & keep) | (moved & ~keep));
     }
     gaps_[passed] = static_cast<std::uint16_t>(k);
+#endif
     takenCount_ = taken + 1;
     return k + passed;
 }
@@ -348,6 +393,7 @@ void ShoeCards::Replay() const
 {
     // The bookkeeping of a new shoe, then the draws of the positions read taken again: the
     // same positions leave the same cards untaken.
+    ClearGaps();
     takenCount_ = 0;
     marked_ = false;
     const std::size_t read = std::min(used_, kCapacity);

@@ -143,6 +143,8 @@ private:
     std::size_t Take(std::size_t k) const;
     // The same while fewer than kFewTaken are taken, kept in gaps_.
     std::size_t TakeFew(std::size_t k) const;
+    // Empties gaps_: every slot kNoGap.
+    void ClearGaps() const;
     // Moves the taken positions of gaps_ into marks_.
     void Mark() const;
 
@@ -176,7 +178,10 @@ private:
     const Card* lasting_ = nullptr;
     mutable bool marked_ = true;
     static constexpr std::size_t kFewTaken = 8;
-    mutable std::array<std::uint16_t, kFewTaken> gaps_{};
+    static constexpr std::uint16_t kNoGap = 0x7FFF;
+    static constexpr std::array<std::uint16_t, kFewTaken> kNoGaps = {
+        kNoGap, kNoGap, kNoGap, kNoGap, kNoGap, kNoGap, kNoGap, kNoGap};
+    alignas(16) mutable std::array<std::uint16_t, kFewTaken> gaps_ = kNoGaps;
     mutable shoe_detail::Marks marks_;
     static constexpr std::size_t kAhead = 8;
     mutable std::array<RandomGenerator, kAhead> before_{};
