@@ -44,6 +44,7 @@ std::uint64_t RunningCounts(std::uint64_t word)
     return counts * kOnes;
 }
 
+#if !CORVELLA_FEW_VECTOR
 // Row w: one in each of the eight 16-bit counts of Marks::before that follows word w.
 constexpr std::array<std::array<std::uint64_t, 2>, Marks::kWords + 1> kLaterCounts = [] {
     std::array<std::array<std::uint64_t, 2>, Marks::kWords + 1> rows{};
@@ -52,6 +53,7 @@ constexpr std::array<std::array<std::uint64_t, 2>, Marks::kWords + 1> kLaterCoun
             rows[w][v / 4] |= std::uint64_t{1} << (16 * (v % 4));
     return rows;
 }();
+#endif
 
 // The position of the r-th set bit (from 0) of each byte, for r below its number of bits.
 constexpr std::array<std::array<std::uint8_t, 8>, 256> kBitOfByte = [] {
@@ -71,6 +73,20 @@ constexpr std::array<std::array<std::uint8_t, 8>, 256> kBitOfByte = [] {
 // one fewer before them. Sets r to the position's rank within its word.
 [[gnu::always_inline]] inline std::size_t TakeWord(Marks& marks, std::size_t k, std::size_t& r)
 {
+#if CORVELLA_FEW_VECTOR
+    // The eight counts as one vector: those above k are the ones after the word (the first
+    // count is 0 and the last every position left, above any k), and they are the ones that
+    // lose the position, so the comparison is the update too and the next card waits on these
+    // two steps alone.
+    const __m128i counts = _mm_load_si128(reinterpret_cast<const __m128i*>(marks.before.data()));
+    const __m128i later = _mm_cmpgt_epi16(counts, _mm_set1_epi16(static_cast<short>(k)));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(later));
+    // The last count is above k in any case; so it is counted even if it were not.
+    const std::size_t w = static_cast<std::size_t>(std::countr_zero(mask | 0xC000u)) / 2 - 1;
+    r = k - marks.before[w];
+    _mm_store_si128(reinterpret_cast<__m128i*>(marks.before.data()), _mm_add_epi16(counts, later));
+    return w;
+#else
     const auto& before = marks.before;
     const std::size_t w =
         ((before[1] <= k ? 1u : 0u) + (before[2] <= k ? 1u : 0u) + (before[3] <= k ? 1u : 0u)) +
@@ -82,6 +98,7 @@ constexpr std::array<std::array<std::uint8_t, 8>, 256> kBitOfByte = [] {
     counts[1] -= kLaterCounts[w][1];
     std::memcpy(marks.before.data(), counts, sizeof counts);
     return w;
+#endif
 }
 
 // Takes the bit out of word w and counts it out of the running counts of its byte and

@@ -18,7 +18,7 @@ namespace shoe_detail {
 struct Marks
 {
     static constexpr std::size_t kWords = 7;
-    std::array<std::uint16_t, kWords + 1> before{};
+    alignas(16) std::array<std::uint16_t, kWords + 1> before{};
     std::array<std::uint64_t, kWords> left{};
     std::array<std::uint64_t, kWords> running{};
 };
