@@ -214,7 +214,7 @@ ShoeCards& ShoeCards::operator=(const ShoeCards& other)
     used_ = other.used_;
     ahead_ = other.ahead_;
     replay_ = other.replay_;
-    before_ = other.before_;
+    aheadStart_ = other.aheadStart_;
     drawn_ = other.drawn_;
     takenCount_ = other.takenCount_;
     lasting_ = other.lasting_;
@@ -383,8 +383,9 @@ void ShoeCards::SettleRange(std::size_t count, bool shuffle, bool ahead) const
     const Card* base = Base();
     Card* cards = cards_;
     for (std::size_t i = settled_; i < end; ++i) {
-        if (i >= count)
-            before_[i - count] = random_;
+        // Once per call, rather than a copy of the generator for every position ahead.
+        if (i == count)
+            aheadStart_ = random_;
         // The last position has only one card left to take.
         const std::size_t k =
             shuffle && i + 1 < n
@@ -401,7 +402,13 @@ void ShoeCards::SettleRange(std::size_t count, bool shuffle, bool ahead) const
 
 void ShoeCards::GiveUpAhead() const
 {
-    random_ = before_[used_ - ahead_];
+    // The generator as the positions read left it: from its state before the first position
+    // ahead, the draws of those read past it made again.
+    random_ = aheadStart_;
+    const std::size_t n = size_;
+    for (std::size_t i = ahead_; i < used_; ++i)
+        if (i + 1 < n)
+            (void)random_.UpTo(static_cast<int>(n - 1 - i));
     settled_ = used_;
     replay_ = true;
 }

@@ -130,7 +130,7 @@ private:
     // taking the cards left in their order.
     void Settle(std::size_t count, bool shuffle) const;
     // Fills the positions from settled_ up to count, and with ahead a few more past it,
-    // keeping the generator's state before each of those.
+    // keeping the generator's state before the first of those.
     void SettleRange(std::size_t count, bool shuffle, bool ahead) const;
     // Gives up the positions settled ahead of the reads: the generator goes back to its state
     // before the first of them, and the taken positions are found again from the draws of
@@ -165,9 +165,11 @@ private:
     // it, and within that word in the last byte with at most k - before[w] before it.
     //
     // used_ positions have been read; settled_ - used_ more are settled ahead, at most kAhead,
-    // from ahead_ on (ahead_ <= used_), before_[p - ahead_] being the generator before position
-    // p was drawn. drawn_ keeps each settled position's draw; with replay_, the positions taken
-    // are those of the draws of the used_ positions, to be found again before the next settles.
+    // from ahead_ on (ahead_ <= used_), aheadStart_ being the generator before position ahead_
+    // was drawn (the draws of the positions read past it are drawn again from it when those
+    // ahead are given up). drawn_ keeps each settled position's draw; with replay_, the
+    // positions taken are those of the draws of the used_ positions, to be found again before
+    // the next settles.
     Card* cards_ = own_.data();
     std::size_t size_ = 0;
     mutable std::size_t settled_ = 0;
@@ -184,7 +186,7 @@ private:
     alignas(16) mutable std::array<std::uint16_t, kFewTaken> gaps_ = kNoGaps;
     mutable shoe_detail::Marks marks_;
     static constexpr std::size_t kAhead = 8;
-    mutable std::array<RandomGenerator, kAhead> before_{};
+    mutable RandomGenerator aheadStart_;
     mutable std::array<std::uint16_t, kCapacity> drawn_{};
     std::vector<Card> base_;
     std::vector<Card> more_;
