@@ -375,10 +375,11 @@ void ShoeCards::Settle(std::size_t count, bool shuffle) const
 void ShoeCards::SettleRange(std::size_t count, bool shuffle, bool ahead) const
 {
     const std::size_t n = size_;
-    // A round reads four cards and then one at a time, often only one or two more: a shoe
-    // renewed every round settles the four, then two at a time; a shoe dealt through, kAhead
-    // at a time past its first few.
-    const std::size_t step = settled_ < 4 ? 4 - settled_ : settled_ < 12 ? 2 : kAhead;
+    // A round reads four cards and then one at a time, most often a fifth and rarely many
+    // more: a shoe renewed every round settles five, then one at a time (a card settled ahead
+    // and not read is given up when the next shoe is built); a shoe dealt through, kAhead at a
+    // time past its first few.
+    const std::size_t step = settled_ < 5 ? 5 - settled_ : settled_ < 12 ? 1 : kAhead;
     const std::size_t end = ahead ? std::min(n, std::max(count, settled_ + step)) : count;
     const Card* base = Base();
     Card* cards = cards_;
