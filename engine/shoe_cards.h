@@ -36,9 +36,9 @@ struct Marks
 //
 // A card is settled a few positions ahead of the reads, so that reading one is a plain load
 // rather than a draw and a search that the round waits on. Those positions are no part of
-// the shoe's state until they are read: the generator's state before each is kept, and
-// whoever asks for the generator gets it as the cards read have left it, the positions
-// ahead given up (and their draws with them).
+// the shoe's state until they are read: the generator's state before the first of them is
+// kept, and whoever asks for the generator gets it as the cards read have left it, the
+// positions ahead given up (and their draws with them).
 class ShoeCards
 {
 public:
