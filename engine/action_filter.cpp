@@ -12,7 +12,7 @@ char FirstLetter(std::string_view code)
 
 } // namespace
 
-std::string_view FilterCode(EngineState& e, std::string_view code, int* splitTarget)
+std::string_view FilterWantedCode(EngineState& e, std::string_view code, int* splitTarget)
 {
     const char wanted = FirstLetter(code);
     if (wanted != 'D' && wanted != 'P' && wanted != 'R')

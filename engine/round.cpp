@@ -12,8 +12,9 @@
 
 namespace {
 
-// The slot after a hand's last card holds its marker.
-HandMarker MarkerOf(EngineState& e, int sheet)
+// The slot after a hand's last card holds its marker. Always inline, like the steps below
+// that a round takes for every hand and card: they are a few loads and stores each.
+[[gnu::always_inline]] inline HandMarker MarkerOf(EngineState& e, int sheet)
 {
     const int index = e.SheetIndex(sheet);
     if (index >= HandSlots::SlotCount)
@@ -22,7 +23,7 @@ HandMarker MarkerOf(EngineState& e, int sheet)
 }
 
 // "P,20", "D,-1" or "T,18" written over the judgement text in place.
-void SetJudgeText(EngineState& e, char who, int total)
+[[gnu::always_inline]] inline void SetJudgeText(EngineState& e, char who, int total)
 {
     std::string& judge = e.F_WINJUDGE;
     judge.clear();
@@ -34,7 +35,7 @@ void SetJudgeText(EngineState& e, char who, int total)
 }
 
 // Compares and pays one sheet; returns its banner.
-const char* SettleSheetOn(EngineState& e, int sheet)
+[[gnu::always_inline]] inline const char* SettleSheetOn(EngineState& e, int sheet)
 {
     const float stake = e.SheetBet(sheet).Value();
     if (MarkerOf(e, sheet) == HandMarker::Surrender) {
@@ -181,7 +182,7 @@ namespace {
 // DrawCard's step on the hand it draws to: the dealer's, whose draws in the dealer's play
 // need no look-up of a sheet, or a player sheet's.
 template <bool ToDealer>
-bool DrawTo(EngineState& e, HandSlots& hand, int& index, Total& total)
+[[gnu::always_inline]] inline bool DrawTo(EngineState& e, HandSlots& hand, int& index, Total& total)
 {
     // Nine cards fill a hand; its tenth slot is kept for the marker.
     if (index >= HandSlots::SlotCount - 1)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <span>
 #include <utility>
 
@@ -88,6 +89,11 @@ bool IsRandomModeLabel(const std::string& label)
 
 RandomMode RandomModeFromLabel(const std::string& label)
 {
+    // The fair mode's label ("完全確率モード" in code page 932), the one nearly every shoe is
+    // built in, compared as a text of known length, which the compiler does in a few loads.
+    constexpr std::string_view fair = "\x8A\xAE\x91\x53\x8A\x6D\x97\xA6\x83\x82\x81\x5B\x83\x68";
+    if (label.size() == fair.size() && std::memcmp(label.data(), fair.data(), fair.size()) == 0)
+        return RandomMode::Fair;
     // The labels found once: a shoe renewed every round asks for its mode every round.
     static const std::array<const std::string*, RandomModeCount> labels = [] {
         std::array<const std::string*, RandomModeCount> found{};

@@ -18,6 +18,13 @@
 #define CORVELLA_BIT_DEPOSIT 0
 #endif
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define CORVELLA_FEW_VECTOR 1
+#else
+#define CORVELLA_FEW_VECTOR 0
+#endif
+
 using shoe_detail::Marks;
 
 static_assert(Marks::kWords * 64 >= ShoeCards::kCapacity);
@@ -37,6 +44,7 @@ std::uint64_t RunningCounts(std::uint64_t word)
     return counts * kOnes;
 }
 
+#if !CORVELLA_FEW_VECTOR
 // Row w: one in each of the eight 16-bit counts of Marks::before that follows word w.
 constexpr std::array<std::array<std::uint64_t, 2>, Marks::kWords + 1> kLaterCounts = [] {
     std::array<std::array<std::uint64_t, 2>, Marks::kWords + 1> rows{};
@@ -45,6 +53,7 @@ constexpr std::array<std::array<std::uint64_t, 2>, Marks::kWords + 1> kLaterCoun
             rows[w][v / 4] |= std::uint64_t{1} << (16 * (v % 4));
     return rows;
 }();
+#endif
 
 // The position of the r-th set bit (from 0) of each byte, for r below its number of bits.
 constexpr std::array<std::array<std::uint8_t, 8>, 256> kBitOfByte = [] {
@@ -64,6 +73,20 @@ constexpr std::array<std::array<std::uint8_t, 8>, 256> kBitOfByte = [] {
 // one fewer before them. Sets r to the position's rank within its word.
 [[gnu::always_inline]] inline std::size_t TakeWord(Marks& marks, std::size_t k, std::size_t& r)
 {
+#if CORVELLA_FEW_VECTOR
+    // The eight counts as one vector: those above k are the ones after the word (the first
+    // count is 0 and the last every position left, above any k), and they are the ones that
+    // lose the position, so the comparison is the update too and the next card waits on these
+    // two steps alone.
+    const __m128i counts = _mm_load_si128(reinterpret_cast<const __m128i*>(marks.before.data()));
+    const __m128i later = _mm_cmpgt_epi16(counts, _mm_set1_epi16(static_cast<short>(k)));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(later));
+    // The last count is above k in any case; so it is counted even if it were not.
+    const std::size_t w = static_cast<std::size_t>(std::countr_zero(mask | 0xC000u)) / 2 - 1;
+    r = k - marks.before[w];
+    _mm_store_si128(reinterpret_cast<__m128i*>(marks.before.data()), _mm_add_epi16(counts, later));
+    return w;
+#else
     const auto& before = marks.before;
     const std::size_t w =
         ((before[1] <= k ? 1u : 0u) + (before[2] <= k ? 1u : 0u) + (before[3] <= k ? 1u : 0u)) +
@@ -75,6 +98,7 @@ constexpr std::array<std::array<std::uint8_t, 8>, 256> kBitOfByte = [] {
     counts[1] -= kLaterCounts[w][1];
     std::memcpy(marks.before.data(), counts, sizeof counts);
     return w;
+#endif
 }
 
 // Takes the bit out of word w and counts it out of the running counts of its byte and
@@ -110,6 +134,25 @@ __attribute__((target("bmi2"))) std::size_t TakeDeposit(Marks& marks, std::size_
     const std::size_t w = TakeWord(marks, k, r);
     const std::uint64_t landed = _pdep_u64(std::uint64_t{1} << r, marks.left[w]);
     return TakeBit(marks, w, static_cast<unsigned>(std::countr_zero(landed)));
+}
+#endif
+
+#if CORVELLA_FEW_VECTOR
+// The gap k inserted among the eight slots of gaps (see ShoeCards::TakeFew), on vectors alone:
+// the slots above k are the last ones, the first of them takes k, the ones after it the slot
+// before them less one, and the ones before it stay. Returns the number of slots at most k.
+[[gnu::always_inline]] inline std::size_t InsertGap(__m128i& gaps, std::size_t k)
+{
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(k));
+    const __m128i above = _mm_cmpgt_epi16(gaps, wanted);
+    const __m128i aboveBefore = _mm_slli_si128(above, 2);
+    const __m128i first = _mm_andnot_si128(aboveBefore, above);
+    const __m128i moved = _mm_sub_epi16(_mm_slli_si128(gaps, 2), _mm_set1_epi16(1));
+    gaps =
+        _mm_or_si128(_mm_andnot_si128(above, gaps),
+                     _mm_or_si128(_mm_and_si128(first, wanted), _mm_and_si128(aboveBefore, moved)));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(above));
+    return static_cast<std::size_t>(std::countr_zero(mask | 0x10000u)) / 2;
 }
 #endif
 
@@ -168,6 +211,11 @@ ShoeCards& ShoeCards::operator=(const ShoeCards& other)
         return *this;
     size_ = other.size_;
     settled_ = other.settled_;
+    used_ = other.used_;
+    ahead_ = other.ahead_;
+    replay_ = other.replay_;
+    aheadStart_ = other.aheadStart_;
+    drawn_ = other.drawn_;
     takenCount_ = other.takenCount_;
     lasting_ = other.lasting_;
     marked_ = other.marked_;
@@ -189,6 +237,7 @@ void ShoeCards::Grow(Card card)
     cards_ = more_.data();
     size_ = more_.size();
     settled_ = size_;
+    used_ = size_;
 }
 
 void ShoeCards::AssignUnshuffled(const Card* cards, std::size_t count)
@@ -212,8 +261,23 @@ void ShoeCards::Restart(std::size_t count)
     cards_ = own_.data();
     size_ = count;
     settled_ = 0;
+    used_ = 0;
+    ahead_ = 0;
+    replay_ = false;
+    ClearGaps();
     takenCount_ = 0;
     marked_ = false;
+}
+
+void ShoeCards::ClearGaps() const
+{
+#if CORVELLA_FEW_VECTOR
+    // One store of the width TakeFew reads, which the read can then take from the store.
+    _mm_store_si128(reinterpret_cast<__m128i*>(gaps_.data()),
+                    _mm_set1_epi16(static_cast<short>(kNoGap)));
+#else
+    gaps_ = kNoGaps;
+#endif
 }
 
 std::size_t ShoeCards::TakeFew(std::size_t k) const
@@ -224,6 +288,12 @@ std::size_t ShoeCards::TakeFew(std::size_t k) const
     // count of such gaps, found by independent comparisons, without a chain or a branch on
     // the draw.
     const std::size_t taken = takenCount_;
+#if CORVELLA_FEW_VECTOR
+    // All eight slots at once, those past the taken ones holding kNoGap, above every draw.
+    __m128i gaps = _mm_load_si128(reinterpret_cast<const __m128i*>(gaps_.data()));
+    const std::size_t passed = InsertGap(gaps, k);
+    _mm_store_si128(reinterpret_cast<__m128i*>(gaps_.data()), gaps);
+#else
     std::size_t passed = 0;
     for (std::size_t t = 0; t < taken; ++t)
         passed += gaps_[t] <= k ? 1 : 0;
@@ -236,6 +306,7 @@ std::size_t ShoeCards::TakeFew(std::size_t k) const
         gaps_[u] = static_cast<std::uint16_t>((gaps_[u] & keep) | (moved & ~keep));
     }
     gaps_[passed] = static_cast<std::uint16_t>(k);
+#endif
     takenCount_ = taken + 1;
     return k + passed;
 }
@@ -280,35 +351,78 @@ std::size_t ShoeCards::Take(std::size_t k) const
 
 void ShoeCards::Settle(std::size_t count, bool shuffle) const
 {
-    const std::size_t i = settled_;
-    const std::size_t n = size_;
-    // The common step, the next card, on a path of its own that needs little of the general
-    // loop's setting up.
-    if (shuffle && count == i + 1 && count < n) [[likely]] {
-        const auto k = static_cast<std::size_t>(random_.UpTo(static_cast<int>(n - 1 - i)));
-        const Card card = Base()[Take(k)];
-        settled_ = count;
-        cards_[i] = card;
+    count = std::min(count, size_);
+    if (count <= used_)
         return;
+    if (settled_ > used_) {
+        if (shuffle) {
+            // The positions ahead are read in the order they were drawn.
+            if (count <= settled_) {
+                used_ = count;
+                return;
+            }
+            used_ = settled_;
+        } else {
+            // Cards that stay as they stand were never drawn.
+            GiveUpAhead();
+        }
     }
-    SettleRange(count, shuffle);
+    if (replay_)
+        Replay();
+    SettleRange(count, shuffle, shuffle);
 }
 
-void ShoeCards::SettleRange(std::size_t count, bool shuffle) const
+void ShoeCards::SettleRange(std::size_t count, bool shuffle, bool ahead) const
 {
     const std::size_t n = size_;
-    if (count > n)
-        count = n;
+    // A round reads four cards and then one at a time, most often a fifth and rarely many
+    // more: a shoe renewed every round settles five, then one at a time (a card settled ahead
+    // and not read is given up when the next shoe is built); a shoe dealt through, kAhead at a
+    // time past its first few.
+    const std::size_t step = settled_ < 5 ? 5 - settled_ : settled_ < 12 ? 1 : kAhead;
+    const std::size_t end = ahead ? std::min(n, std::max(count, settled_ + step)) : count;
     const Card* base = Base();
     Card* cards = cards_;
-    std::size_t i = settled_;
-    for (; i < count; ++i) {
+    for (std::size_t i = settled_; i < end; ++i) {
+        // Once per call, rather than a copy of the generator for every position ahead.
+        if (i == count)
+            aheadStart_ = random_;
         // The last position has only one card left to take.
         const std::size_t k =
             shuffle && i + 1 < n
                 ? static_cast<std::size_t>(random_.UpTo(static_cast<int>(n - 1 - i)))
                 : 0;
+        if (i < kCapacity)
+            drawn_[i] = static_cast<std::uint16_t>(k);
         cards[i] = base[Take(k)];
     }
-    settled_ = i;
+    settled_ = end;
+    used_ = count;
+    ahead_ = count;
+}
+
+void ShoeCards::GiveUpAhead() const
+{
+    // The generator as the positions read left it: from its state before the first position
+    // ahead, the draws of those read past it made again.
+    random_ = aheadStart_;
+    const std::size_t n = size_;
+    for (std::size_t i = ahead_; i < used_; ++i)
+        if (i + 1 < n)
+            (void)random_.UpTo(static_cast<int>(n - 1 - i));
+    settled_ = used_;
+    replay_ = true;
+}
+
+void ShoeCards::Replay() const
+{
+    // The bookkeeping of a new shoe, then the draws of the positions read taken again: the
+    // same positions leave the same cards untaken.
+    ClearGaps();
+    takenCount_ = 0;
+    marked_ = false;
+    const std::size_t read = std::min(used_, kCapacity);
+    for (std::size_t i = 0; i < read; ++i)
+        (void)Take(drawn_[i]);
+    replay_ = false;
 }

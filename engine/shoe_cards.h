@@ -18,7 +18,7 @@ namespace shoe_detail {
 struct Marks
 {
     static constexpr std::size_t kWords = 7;
-    std::array<std::uint16_t, kWords + 1> before{};
+    alignas(16) std::array<std::uint16_t, kWords + 1> before{};
     std::array<std::uint64_t, kWords> left{};
     std::array<std::uint64_t, kWords> running{};
 };
@@ -33,6 +33,12 @@ struct Marks
 // six-deck shoe shuffles those ten and leaves the rest for later. Draws come from the shoe's
 // own generator in position order, so a seeded run deals the same shoe however the cards
 // are read. The generator goes on from shoe to shoe: a new order or an emptied shoe keeps it.
+//
+// A card is settled a few positions ahead of the reads, so that reading one is a plain load
+// rather than a draw and a search that the round waits on. Those positions are no part of
+// the shoe's state until they are read: the generator's state before the first of them is
+// kept, and whoever asks for the generator gets it as the cards read have left it, the
+// positions ahead given up (and their draws with them).
 class ShoeCards
 {
 public:
@@ -58,8 +64,14 @@ public:
     static bool UsesBitDeposit();
     static void UseBitDeposit(bool on);
 
-    // The shoe's generator: a copy of the shoe carries it in the state it has reached.
-    RandomGenerator& Random() const { return random_; }
+    // The shoe's generator, as the cards read so far have left it: a copy of the shoe carries
+    // it in the state it has reached.
+    RandomGenerator& Random() const
+    {
+        if (settled_ > used_) [[unlikely]]
+            GiveUpAhead();
+        return random_;
+    }
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -71,6 +83,8 @@ public:
         base_.clear();
         lasting_ = nullptr;
         settled_ = 0;
+        used_ = 0;
+        replay_ = false;
         takenCount_ = 0;
         marked_ = true;
     }
@@ -84,12 +98,17 @@ public:
         }
         cards_[size_++] = card;
         settled_ = size_;
+        used_ = size_;
     }
 
     Card operator[](std::size_t i) const
     {
-        if (i >= settled_)
-            Settle(i + 1, true);
+        if (i >= used_) [[unlikely]] {
+            if (i < settled_)
+                used_ = i + 1;
+            else
+                Settle(i + 1, true);
+        }
         return cards_[i];
     }
     // Every card, the whole shoe settled.
@@ -110,13 +129,22 @@ private:
     // Settles the positions up to count, drawing from the generator, or, with shuffle false,
     // taking the cards left in their order.
     void Settle(std::size_t count, bool shuffle) const;
-    void SettleRange(std::size_t count, bool shuffle) const;
+    // Fills the positions from settled_ up to count, and with ahead a few more past it,
+    // keeping the generator's state before the first of those.
+    void SettleRange(std::size_t count, bool shuffle, bool ahead) const;
+    // Gives up the positions settled ahead of the reads: the generator goes back to its state
+    // before the first of them, and the taken positions are found again from the draws of
+    // those read (when a position is next settled).
+    void GiveUpAhead() const;
+    void Replay() const;
     // Starts a new shoe of count cards in the base order set.
     void Restart(std::size_t count);
     // The base position of the k-th card not yet taken, which it then counts as taken.
     std::size_t Take(std::size_t k) const;
     // The same while fewer than kFewTaken are taken, kept in gaps_.
     std::size_t TakeFew(std::size_t k) const;
+    // Empties gaps_: every slot kNoGap.
+    void ClearGaps() const;
     // Moves the taken positions of gaps_ into marks_.
     void Mark() const;
 
@@ -135,15 +163,31 @@ private:
     // (the j-th taken position is gaps_[j] + j). Past kFewTaken they are marked_: the untaken
     // ones are the set bits of marks_, where the k-th lies in the last word with at most k before
     // it, and within that word in the last byte with at most k - before[w] before it.
+    //
+    // used_ positions have been read; settled_ - used_ more are settled ahead, at most kAhead,
+    // from ahead_ on (ahead_ <= used_), aheadStart_ being the generator before position ahead_
+    // was drawn (the draws of the positions read past it are drawn again from it when those
+    // ahead are given up). drawn_ keeps each settled position's draw; with replay_, the
+    // positions taken are those of the draws of the used_ positions, to be found again before
+    // the next settles.
     Card* cards_ = own_.data();
     std::size_t size_ = 0;
     mutable std::size_t settled_ = 0;
+    mutable std::size_t used_ = 0;
+    mutable std::size_t ahead_ = 0;
+    mutable bool replay_ = false;
     mutable std::size_t takenCount_ = 0;
     const Card* lasting_ = nullptr;
     mutable bool marked_ = true;
     static constexpr std::size_t kFewTaken = 8;
-    mutable std::array<std::uint16_t, kFewTaken> gaps_{};
+    static constexpr std::uint16_t kNoGap = 0x7FFF;
+    static constexpr std::array<std::uint16_t, kFewTaken> kNoGaps = {
+        kNoGap, kNoGap, kNoGap, kNoGap, kNoGap, kNoGap, kNoGap, kNoGap};
+    alignas(16) mutable std::array<std::uint16_t, kFewTaken> gaps_ = kNoGaps;
     mutable shoe_detail::Marks marks_;
+    static constexpr std::size_t kAhead = 8;
+    mutable RandomGenerator aheadStart_;
+    mutable std::array<std::uint16_t, kCapacity> drawn_{};
     std::vector<Card> base_;
     std::vector<Card> more_;
     mutable std::array<Card, kCapacity> own_{};

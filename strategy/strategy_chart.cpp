@@ -135,19 +135,7 @@ std::string StrategyChart::Lookup(int firstValue, int secondValue, int dealerUpV
     return Action(firstValue, secondValue, dealerUpValue, counts);
 }
 
-const std::string& StrategyChart::Action(std::span<const int> hand, int dealerUpValue,
-                                         const CountView& counts) const
-{
-    return ActionAt(HandRow(hand), StrategyColumn(dealerUpValue), counts);
-}
-
-const std::string& StrategyChart::Action(int firstValue, int secondValue, int dealerUpValue,
-                                         const CountView& counts) const
-{
-    return ActionAt(StrategyRow(firstValue, secondValue), StrategyColumn(dealerUpValue), counts);
-}
-
-const std::string& StrategyChart::ActionAt(int row, int column, const CountView& counts) const
+const std::string& StrategyChart::OtherAction(int row, int column, const CountView& counts) const
 {
     static const std::string none;
     if (row < 0 || row >= Rows || column < 0 || column >= Columns)
@@ -155,8 +143,6 @@ const std::string& StrategyChart::ActionAt(int row, int column, const CountView&
     const Cell& cell = cells_[static_cast<size_t>(column * Rows + row)];
     if (!cell.found)
         return none;
-    // A cell of one action answers whatever the counting system (asked first: it is the
-    // common cell, and needs no comparison of the system's name).
     if (cell.fieldCount == 3 || counts.mode == "Nomal")
         return cell.below;
     const float* count = CountOf(counts);

@@ -77,15 +77,35 @@ public:
     std::string Lookup(int firstValue, int secondValue, int dealerUpValue,
                        const CountView& counts) const;
     // The same codes as kept in the chart (valid as long as the chart), for lookups made at
-    // every decision of many rounds.
+    // every decision of many rounds: inline, as far as a cell of one action.
     const std::string& Action(std::span<const int> hand, int dealerUpValue,
-                              const CountView& counts) const;
+                              const CountView& counts) const
+    {
+        return ActionAt(HandRow(hand), StrategyColumn(dealerUpValue), counts);
+    }
     const std::string& Action(int firstValue, int secondValue, int dealerUpValue,
-                              const CountView& counts) const;
+                              const CountView& counts) const
+    {
+        return ActionAt(StrategyRow(firstValue, secondValue), StrategyColumn(dealerUpValue),
+                        counts);
+    }
     // The code of a cell by its row and column (chart_cell.h).
-    const std::string& ActionAt(int row, int column, const CountView& counts) const;
+    const std::string& ActionAt(int row, int column, const CountView& counts) const
+    {
+        if (row >= 0 && row < Rows && column >= 0 && column < Columns) {
+            const Cell& cell = cells_[static_cast<size_t>(column * Rows + row)];
+            // A cell of one action answers whatever the counting system (asked first: it is the
+            // common cell, and needs no comparison of the system's name).
+            if (cell.found && cell.fieldCount == 3)
+                return cell.below;
+        }
+        return OtherAction(row, column, counts);
+    }
 
 private:
+    // ActionAt past a found cell of one action.
+    const std::string& OtherAction(int row, int column, const CountView& counts) const;
+
     struct Cell
     {
         bool found = false;

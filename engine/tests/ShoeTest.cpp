@@ -362,6 +362,58 @@ TEST(ShoeCardsOrder, WholeShoesOfEveryDeckCountEqualThePlainShuffleReadAnyWay)
     }
 }
 
+// The shoe settles cards ahead of its reads, but a draw from its generator between two reads
+// (a new shoe's mode drawn, a reseed) comes after the cards read and before every later one,
+// as in the plain shuffle, whichever way the cards are found.
+TEST(ShoeCardsOrder, ADrawBetweenReadsComesBeforeTheCardsNotYetRead)
+{
+    for (const bool deposit : {false, true}) {
+        const BitDepositScope scope(deposit);
+        SCOPED_TRACE(ShoeCards::UsesBitDeposit() ? "bit deposit" : "portable");
+        const std::size_t n = 6 * 52;
+        std::vector<Card> base;
+        for (std::size_t p = 0; p < n; ++p)
+            base.push_back(Card::FromCode(static_cast<std::uint8_t>(1 + p % 255)));
+        for (const std::size_t read :
+             {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{4}, std::size_t{5},
+              std::size_t{9}, std::size_t{13}, std::size_t{100}, n - 2, n - 1}) {
+            for (const bool reseed : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "after " << read << (reseed ? " reseeded" : ""));
+                RandomGenerator reference;
+                reference.Seed(read + 5);
+                std::vector<Card> expected = base;
+                const auto shiftFrom = [&](std::size_t from, std::size_t to) {
+                    for (std::size_t i = from; i < to && i + 1 < n; ++i) {
+                        const auto j = i + static_cast<std::size_t>(
+                                               reference.UpTo(static_cast<int>(n - 1 - i)));
+                        std::rotate(expected.begin() + static_cast<std::ptrdiff_t>(i),
+                                    expected.begin() + static_cast<std::ptrdiff_t>(j),
+                                    expected.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+                    }
+                };
+                ShoeCards shoe;
+                shoe.Random().Seed(read + 5);
+                shoe.AssignLastingOrder(base.data(), base.size());
+                shiftFrom(0, read);
+                for (std::size_t i = 0; i < read; ++i)
+                    ASSERT_EQ(shoe[i], expected[i]) << "card " << i;
+                if (reseed) {
+                    shoe.Random().Seed(99);
+                    reference.Seed(99);
+                } else {
+                    EXPECT_EQ(shoe.Random().UpTo(30), reference.UpTo(30));
+                }
+                const ShoeCards copied = shoe;
+                shiftFrom(read, n);
+                for (std::size_t i = read; i < n; ++i)
+                    ASSERT_EQ(shoe[i], expected[i]) << "card " << i;
+                EXPECT_TRUE(shoe.Random() == reference);
+                EXPECT_EQ(copied.All(), expected);
+            }
+        }
+    }
+}
+
 TEST(ShoeTable, PlaytechFollowsPayoutAndR)
 {
     const struct
