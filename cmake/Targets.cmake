@@ -39,3 +39,18 @@ function(corvella_test target)
         DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# The libraries the automatic round calls for every card and decision: optimised builds
+# optimise across them when the programs are linked, where the compiler supports it.
+function(corvella_link_time_optimised target)
+    if(NOT DEFINED CORVELLA_LINK_TIME_OPTIMISATION)
+        include(CheckIPOSupported)
+        check_ipo_supported(RESULT supported LANGUAGES CXX)
+        set(CORVELLA_LINK_TIME_OPTIMISATION ${supported} CACHE INTERNAL "")
+    endif()
+    if(CORVELLA_LINK_TIME_OPTIMISATION)
+        set_target_properties(${target} PROPERTIES
+            INTERPROCEDURAL_OPTIMIZATION_RELEASE ON
+            INTERPROCEDURAL_OPTIMIZATION_RELWITHDEBINFO ON)
+    endif()
+endfunction()
