@@ -32,7 +32,7 @@ long long RoundHalfEven(double value)
 }
 
 // The stake of a percentage field: nothing when the part before "%" is no number.
-std::optional<long long> PercentageStake(const EngineState& e, std::string_view field)
+std::optional<long long> PercentageStake(const Game& e, std::string_view field)
 {
     const std::string_view numberPart = field.substr(0, field.find('%'));
     const long double number =
@@ -67,20 +67,20 @@ std::string PatternName(const std::string& fileName)
     return name;
 }
 
-StakeResult CardPatternStake(EngineState& e, BetPatternFile& pattern, int cardNumber)
+StakeResult CardPatternStake(Game& e, BetPatternFile& pattern, int cardNumber)
 {
     const PatternCard& card = pattern.Card(cardNumber);
     const PatternCard* lineCard = nullptr; // the card's line is written every time
     return PlacementResult(e, CardPatternStake(e, card, cardNumber, pattern.FileName(), lineCard));
 }
 
-StakeResult CardPatternStake(EngineState& e, int cardNumber, const std::string& fileName)
+StakeResult CardPatternStake(Game& e, int cardNumber, const std::string& fileName)
 {
     BetPatternFile pattern(fileName);
     return CardPatternStake(e, pattern, cardNumber);
 }
 
-std::string CardPatternStake(EngineState& e, const PatternCard& card, int cardNumber,
+std::string CardPatternStake(Game& e, const PatternCard& card, int cardNumber,
                              const std::string& fileName, const PatternCard*& lineCard)
 {
     if (lineCard != &card) {
@@ -109,7 +109,7 @@ std::string CardPatternStake(EngineState& e, const PatternCard& card, int cardNu
                              StakeLimitCheck{card.withinLimits, card.stakeAmount});
 }
 
-int NextCardNumber(const EngineState& e, const PatternCard& card, float initialStake)
+int NextCardNumber(const Game& e, const PatternCard& card, float initialStake)
 {
     const int field = static_cast<int>(ClassifyRoundResult(e, initialStake));
     if (field < 0 || field >= static_cast<int>(card.fields.size()))
@@ -122,7 +122,7 @@ int NextCardNumber(const EngineState& e, const PatternCard& card, float initialS
     return card.fields[i];
 }
 
-int NextCardNumber(const EngineState& e, float initialStake)
+int NextCardNumber(const Game& e, float initialStake)
 {
     const int field = static_cast<int>(ClassifyRoundResult(e, initialStake));
     return IntFromText(GetField(e.F_AUTOSYSPARA, ",", field), -1);

@@ -8,7 +8,7 @@
 #include <string>
 
 class BetPatternFile;
-struct EngineState;
+struct Game;
 struct PatternCard;
 
 // Stakes a round on the record from card cardNumber of the pattern file and keeps the card's
@@ -19,14 +19,14 @@ struct PatternCard;
 // です" with the system's name; a percentage without a number gives the stake 0 and a
 // message starting "賭け額(%)の計算中に例外が発生しました" CR LF, to which the failing
 // limit check is appended. Then the checks of every stake (stake_checks.h).
-StakeResult CardPatternStake(EngineState& e, BetPatternFile& pattern, int cardNumber);
+StakeResult CardPatternStake(Game& e, BetPatternFile& pattern, int cardNumber);
 // The same with the file read for this stake alone.
-StakeResult CardPatternStake(EngineState& e, int cardNumber, const std::string& fileName);
+StakeResult CardPatternStake(Game& e, int cardNumber, const std::string& fileName);
 
 // The card after the round just settled on the record: the field of the current card's line
 // (F_AUTOSYSPARA) at the position of ClassifyRoundResult(e, initialStake), as a whole number;
 // -1 when that field is empty or no number (the next CardPatternStake then reports the card).
-int NextCardNumber(const EngineState& e, float initialStake);
+int NextCardNumber(const Game& e, float initialStake);
 
 // The system's name in messages: the file name without its folder and without
 // "_syspattern.txt".
@@ -36,8 +36,8 @@ std::string PatternName(const std::string& fileName);
 // file fileName: the message alone, empty when the stake was placed. lineCard is the card
 // whose line F_AUTOSYSPARA holds already (nullptr when unknown): the line is copied only for
 // another card, and lineCard then names this one.
-std::string CardPatternStake(EngineState& e, const PatternCard& card, int cardNumber,
+std::string CardPatternStake(Game& e, const PatternCard& card, int cardNumber,
                              const std::string& fileName, const PatternCard*& lineCard);
 // NextCardNumber on the record given, card being the card whose line F_AUTOSYSPARA holds:
 // the field is read from that card's line once and kept with the card.
-int NextCardNumber(const EngineState& e, const PatternCard& card, float initialStake);
+int NextCardNumber(const Game& e, const PatternCard& card, float initialStake);

@@ -11,7 +11,7 @@
 namespace {
 
 // The count a count pattern compares, by its CountType.
-float CountOfType(const EngineState& e, std::string_view countType)
+float CountOfType(const Game& e, std::string_view countType)
 {
     if (countType == "HILO")
         return e.F_COUNT_HILO;
@@ -44,8 +44,8 @@ bool Meets(float count, const CountCondition& condition)
 }
 
 // The stake before its checks, written as digits into digits (24 bytes): its length.
-std::size_t CountStakeDigits(const EngineState& e, BetPatternFile& pattern,
-                             std::string_view countType, char* digits)
+std::size_t CountStakeDigits(const Game& e, BetPatternFile& pattern, std::string_view countType,
+                             char* digits)
 {
     const std::string& defBet = pattern.Value("COUNTPATTERN", "DefBet");
     float base = static_cast<float>(defBet == "MIN" ? e.F_MINIMUM : IntFromText(defBet, 0));
@@ -65,8 +65,7 @@ std::size_t CountStakeDigits(const EngineState& e, BetPatternFile& pattern,
 
 } // namespace
 
-StakeResult CountPatternStake(EngineState& e, std::string_view countType,
-                              const std::string& fileName)
+StakeResult CountPatternStake(Game& e, std::string_view countType, const std::string& fileName)
 {
     char digits[24];
     BetPatternFile pattern(fileName);
@@ -75,7 +74,7 @@ StakeResult CountPatternStake(EngineState& e, std::string_view countType,
                            PlaceCheckedStake(e, std::string_view(digits, length), std::string()));
 }
 
-std::string CountPatternStake(EngineState& e, BetPatternFile& pattern, std::string_view countType)
+std::string CountPatternStake(Game& e, BetPatternFile& pattern, std::string_view countType)
 {
     char digits[24];
     const std::size_t length = CountStakeDigits(e, pattern, countType, digits);

@@ -9,7 +9,7 @@
 #include <string_view>
 
 class BetPatternFile;
-struct EngineState;
+struct Game;
 
 // Stakes a round on the record from [COUNTPATTERN] of the pattern file (read for
 // this stake alone). Base: F_MINIMUM when DefBet is "MIN", else DefBet as a whole number
@@ -18,8 +18,7 @@ struct EngineState;
 // anything else 0) is tried against Jyoken1..7 in order, and the first that matches
 // multiplies the base (single precision). The stake is that rounded half away from zero,
 // then the checks of every stake (stake_checks.h).
-StakeResult CountPatternStake(EngineState& e, std::string_view countType,
-                              const std::string& fileName);
+StakeResult CountPatternStake(Game& e, std::string_view countType, const std::string& fileName);
 // The same with the pattern file found already: the message
 // alone, empty when the stake was placed, and no stake text made.
-std::string CountPatternStake(EngineState& e, BetPatternFile& pattern, std::string_view countType);
+std::string CountPatternStake(Game& e, BetPatternFile& pattern, std::string_view countType);

@@ -7,12 +7,12 @@
 #include <charconv>
 #include <string_view>
 
-StakeResult SpecialStake(EngineState& e, IBetSystem& system)
+StakeResult SpecialStake(Game& e, IBetSystem& system)
 {
     return PlacementResult(e, SpecialStakeMessage(e, system));
 }
 
-std::string SpecialStakeMessage(EngineState& e, IBetSystem& system)
+std::string SpecialStakeMessage(Game& e, IBetSystem& system)
 {
     char digits[16];
     const auto result = std::to_chars(digits, digits + sizeof digits, system.GetBet());

@@ -8,10 +8,10 @@
 #include <string>
 
 class IBetSystem;
-struct EngineState;
+struct Game;
 
 // The system's stake as a whole number placed on the record, then the checks of every stake
 // (stake_checks.h).
-StakeResult SpecialStake(EngineState& e, IBetSystem& system);
+StakeResult SpecialStake(Game& e, IBetSystem& system);
 // The same without the stake's text: the message alone, empty when the stake was placed.
-std::string SpecialStakeMessage(EngineState& e, IBetSystem& system);
+std::string SpecialStakeMessage(Game& e, IBetSystem& system);

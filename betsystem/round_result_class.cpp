@@ -44,7 +44,7 @@ RoundResultClass LossClass(std::optional<long long> percent)
 
 } // namespace
 
-RoundResultClass ClassifyRoundResult(const EngineState& e, float initialStake)
+RoundResultClass ClassifyRoundResult(const Game& e, float initialStake)
 {
     const std::string_view judge = e.F_WINJUDGE;
     if (judge.starts_with('P'))

@@ -4,7 +4,7 @@
 // next one. The numbers 2 to 8 are also the field positions of the next card in a card of a
 // card-type pattern file, so they are part of that file format.
 
-struct EngineState;
+struct Game;
 
 enum class RoundResultClass : int {
     None = 0, // a push, or no settled win or loss
@@ -24,4 +24,4 @@ enum class RoundResultClass : int {
 // 101-200 % double, else other. Percentages are computed in single precision and truncated
 // toward zero; a ratio that is no finite number (initialStake 0) counts as "other".
 // The same on the record given.
-RoundResultClass ClassifyRoundResult(const EngineState& e, float initialStake);
+RoundResultClass ClassifyRoundResult(const Game& e, float initialStake);

@@ -40,13 +40,13 @@ std::string StakeText(float amount)
     return FormatMoney(amount);
 }
 
-std::string LimitMessage(const EngineState& e, std::string_view stakeText)
+std::string LimitMessage(const Game& e, std::string_view stakeText)
 {
     return FormatCp932(SJIS("ベット額がレート幅に収まっていません ベット額:%s MIN:%d MAX:%d"),
                        std::string(stakeText).c_str(), e.F_MINIMUM, e.F_MAXIMUM);
 }
 
-std::string ShortBalanceMessage(const EngineState& e, std::string_view stakeText)
+std::string ShortBalanceMessage(const Game& e, std::string_view stakeText)
 {
     return FormatCp932(SJIS("残高が不足しています 残高:%s ベット額:%s"), e.F_BALANCE.Text().c_str(),
                        std::string(stakeText).c_str());
@@ -54,15 +54,14 @@ std::string ShortBalanceMessage(const EngineState& e, std::string_view stakeText
 
 } // namespace
 
-StakeResult PlacementResult(const EngineState& e, std::string message)
+StakeResult PlacementResult(const Game& e, std::string message)
 {
     if (!message.empty())
         return {{}, std::move(message)};
     return {StakeText(e.F_SHEET1BET.Value()), {}};
 }
 
-std::string PlaceCheckedStake(EngineState& e, std::string_view stakeText,
-                              std::string earlierMessage)
+std::string PlaceCheckedStake(Game& e, std::string_view stakeText, std::string earlierMessage)
 {
     const StakeLimitCheck check = CheckStakeLimits(e, stakeText);
     if (!check.withinLimits)
@@ -77,15 +76,14 @@ std::string PlaceCheckedStake(EngineState& e, std::string_view stakeText,
     return {};
 }
 
-StakeLimitCheck CheckStakeLimits(const EngineState& e, std::string_view stakeText)
+StakeLimitCheck CheckStakeLimits(const Game& e, std::string_view stakeText)
 {
     if (CheckNumberText(stakeText, "", e.F_MINIMUM, e.F_MAXIMUM) != NumberValid)
         return {};
     return {true, StakeValue(stakeText)};
 }
 
-std::string PlaceCheckedStake(EngineState& e, std::string_view stakeText,
-                              const StakeLimitCheck& check)
+std::string PlaceCheckedStake(Game& e, std::string_view stakeText, const StakeLimitCheck& check)
 {
     if (!check.withinLimits)
         return LimitMessage(e, stakeText);

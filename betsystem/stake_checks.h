@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-struct EngineState;
+struct Game;
 
 // stakeText must be digits only within the table limits F_MINIMUM..F_MAXIMUM, else
 // "ベット額がレート幅に収まっていません ベット額:%s MIN:%d MAX:%d"; the balance must be at
@@ -16,11 +16,10 @@ struct EngineState;
 // appended to earlierMessage (a card stake's own failure). When the message is then empty,
 // the stake leaves F_BALANCE for F_SHEET1BET (single precision, "%.2f"). Returns the message
 // alone, empty when the stake was placed (PlacementResult makes it a stake result).
-std::string PlaceCheckedStake(EngineState& e, std::string_view stakeText,
-                              std::string earlierMessage);
+std::string PlaceCheckedStake(Game& e, std::string_view stakeText, std::string earlierMessage);
 // A placement's message as that result: the message when there is one, else the stake
 // placed in F_SHEET1BET as "%.2f".
-StakeResult PlacementResult(const EngineState& e, std::string message);
+StakeResult PlacementResult(const Game& e, std::string message);
 
 // The part of those checks that depends on the stake text and the table limits alone: whether
 // the text is digits within F_MINIMUM..F_MAXIMUM, and then the stake's amount.
@@ -29,8 +28,7 @@ struct StakeLimitCheck
     bool withinLimits = false;
     float amount = 0.0f;
 };
-StakeLimitCheck CheckStakeLimits(const EngineState& e, std::string_view stakeText);
+StakeLimitCheck CheckStakeLimits(const Game& e, std::string_view stakeText);
 // PlaceCheckedStake(e, stakeText, {}) with that part worked out already, for the same text
 // and limits (a card staked round after round).
-std::string PlaceCheckedStake(EngineState& e, std::string_view stakeText,
-                              const StakeLimitCheck& check);
+std::string PlaceCheckedStake(Game& e, std::string_view stakeText, const StakeLimitCheck& check);

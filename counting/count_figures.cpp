@@ -36,7 +36,7 @@ float HiOptAceAdjustment(int cardsSeen, int acesSeen)
     return static_cast<float>(cardsSeen) / 13.0f - static_cast<float>(acesSeen);
 }
 
-CountFigures CurrentCountFigures(const EngineState& e)
+CountFigures CurrentCountFigures(const Game& e)
 {
     const float h = HiOptAceAdjustment(e.F_USE_COUNT, e.F_COUNT_HIOPTACECNT);
     CountFigures figures;
@@ -53,13 +53,13 @@ CountFigures CurrentCountFigures(const EngineState& e)
     return figures;
 }
 
-SavedCounts SaveCounts(const EngineState& e)
+SavedCounts SaveCounts(const Game& e)
 {
     return {e.F_COUNT_HILO,          e.F_COUNT_KO,          e.F_COUNT_HIOPT,
             e.F_COUNT_HIOPTACEAFTER, e.F_COUNT_HIOPTACECNT, e.F_USE_COUNT};
 }
 
-void RestoreCounts(EngineState& e, const SavedCounts& counts)
+void RestoreCounts(Game& e, const SavedCounts& counts)
 {
     e.F_COUNT_HILO = counts.hiLo;
     e.F_COUNT_KO = counts.ko;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-struct EngineState;
+struct Game;
 
 // One count panel's big figure: "±0" in grey, "+n" in red, "-n" in grey.
 struct CountFigure
@@ -35,7 +35,7 @@ CountFigure RoundedCountFigure(double count);
 float HiOptAceAdjustment(int cardsSeen, int acesSeen);
 
 // The figures for the current counts of the game.
-CountFigures CurrentCountFigures(const EngineState& e);
+CountFigures CurrentCountFigures(const Game& e);
 
 // The six count fields of a game, kept aside and put back: the table shows the two
 // cards of a split one at a time although the engine counts them together.
@@ -48,5 +48,5 @@ struct SavedCounts
     int hiOptAces = 0;
     int cardsSeen = 0;
 };
-SavedCounts SaveCounts(const EngineState& e);
-void RestoreCounts(EngineState& e, const SavedCounts& counts);
+SavedCounts SaveCounts(const Game& e);
+void RestoreCounts(Game& e, const SavedCounts& counts);

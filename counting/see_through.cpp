@@ -7,7 +7,7 @@
 
 #include <vector>
 
-bool NextDealShuffles(const EngineState& e)
+bool NextDealShuffles(const Game& e)
 {
     // During a round the cards come from the shoe that is there; the deal decides on a new
     // one only between rounds, as the table does.
@@ -19,7 +19,7 @@ bool NextDealShuffles(const EngineState& e)
     return NeedsReshuffle(e, unused);
 }
 
-std::array<Card, SeeThroughSlots> NextShoeCards(const EngineState& e)
+std::array<Card, SeeThroughSlots> NextShoeCards(const Game& e)
 {
     std::array<Card, SeeThroughSlots> cards{};
     if (NextDealShuffles(e))

@@ -12,7 +12,7 @@ char FirstLetter(std::string_view code)
 
 } // namespace
 
-std::string_view FilterWantedCode(EngineState& e, std::string_view code, int* splitTarget)
+std::string_view FilterWantedCode(Game& e, std::string_view code, int* splitTarget)
 {
     const char wanted = FirstLetter(code);
     if (wanted != 'D' && wanted != 'P' && wanted != 'R')
@@ -40,7 +40,7 @@ std::string_view FilterWantedCode(EngineState& e, std::string_view code, int* sp
     return FilterCode(e, code.substr(code.size() - 1), splitTarget);
 }
 
-std::string FilterAction(EngineState& e, const std::string& code, int* splitTarget)
+std::string FilterAction(Game& e, const std::string& code, int* splitTarget)
 {
     return std::string(FilterCode(e, code, splitTarget));
 }

@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
-struct EngineState;
+struct Game;
 
-std::string FilterAction(EngineState& e, const std::string& code, int* splitTarget = nullptr);
+std::string FilterAction(Game& e, const std::string& code, int* splitTarget = nullptr);
 // The same on a code kept elsewhere: the result is the code itself, its last letter or "S",
 // so it is a view of the code or of a literal and no text is made. Inline as far as a code
 // that wants no double, split or surrender (most decisions), which is the code itself.
-std::string_view FilterWantedCode(EngineState& e, std::string_view code, int* splitTarget);
-inline std::string_view FilterCode(EngineState& e, std::string_view code, int* splitTarget)
+std::string_view FilterWantedCode(Game& e, std::string_view code, int* splitTarget);
+inline std::string_view FilterCode(Game& e, std::string_view code, int* splitTarget)
 {
     const char wanted = code.empty() ? '\0' : code[0];
     if (wanted != 'D' && wanted != 'P' && wanted != 'R')

@@ -34,15 +34,15 @@ std::string ShoeText(const ShoeCards& shoe)
 
 } // namespace
 
-void SeedRandom(EngineState& e, std::uint64_t seed)
+void SeedRandom(Game& e, std::uint64_t seed)
 {
     e.F_CARDTBL.Random().Seed(seed);
 }
 
-void ResetEngineState(EngineState& e)
+void ResetEngineState(Game& e)
 {
     const RandomGenerator random = e.F_CARDTBL.Random();
-    e = EngineState{};
+    e = Game{};
     e.F_CARDTBL.Random() = random;
     e.F_BASEPATH = BasePath();
     e.F_BALANCE.SetText("1000.00");
@@ -51,9 +51,9 @@ void ResetEngineState(EngineState& e)
         money->Set(0.0f);
 }
 
-void ClearEngineState(EngineState& e)
+void ClearEngineState(Game& e)
 {
-    e = EngineState{};
+    e = Game{};
     e.F_SPLIT_MAX = 0;
     e.F_SPLIT_DAS_FLG = false;
     e.F_PLAYERSHEETNO = 0;
@@ -64,7 +64,7 @@ void ClearEngineState(EngineState& e)
     e.GameSpeed = 0;
 }
 
-std::vector<std::string> DumpEngineState(const EngineState& e, const DumpShell& shell)
+std::vector<std::string> DumpEngineState(const Game& e, const DumpShell& shell)
 {
     std::vector<std::string> lines;
     lines.reserve(100);

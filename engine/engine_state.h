@@ -1,7 +1,10 @@
 #pragma once
 
-// The record of one game, handed by reference to every engine operation and to the windows
-// that show it. Field names are the keys of the state dump.
+// A game: the rules, the shoe with its generator, the dealer's and the four player hands with
+// their totals, the counts, the run's counters and the balance. A value that each player of
+// rounds owns (the table, a training session, a run, each of a study's trials) and hands by
+// reference to every engine operation and to the windows that show it. Field names are the
+// keys of the state dump.
 
 #include "engine/card.h"
 #include "engine/hand_slots.h"
@@ -16,7 +19,7 @@
 #include <string>
 #include <vector>
 
-struct EngineState
+struct Game
 {
     // Installation folder, with text in code page 932.
     std::string F_BASEPATH; // program folder with a trailing separator
@@ -168,14 +171,14 @@ struct EngineState
 
 // Seeds the generator of a game's shoe: the shoes it deals from then on repeat for the same
 // seed.
-void SeedRandom(EngineState& e, std::uint64_t seed);
+void SeedRandom(Game& e, std::uint64_t seed);
 
 // Start-up defaults: the program folder, empty lists, balance "1000.00", limits 1..500,
 // two hands, double after split, game speed 200, every other number 0 and text empty. The
 // shoe's generator goes on as it was, so a seed given before a reset decides the shoes after.
-void ResetEngineState(EngineState& e);
+void ResetEngineState(Game& e);
 // Empties every text and list and zeroes every number (at program end).
-void ClearEngineState(EngineState& e);
+void ClearEngineState(Game& e);
 // What the dump shows beside the game: the application's narration folder and its open tool
 // windows (the program's state, not the game's).
 struct DumpShell
@@ -188,4 +191,4 @@ struct DumpShell
     bool training = false;
 };
 // One "KEY=value" line per dumped field, in the dump's order.
-std::vector<std::string> DumpEngineState(const EngineState& e, const DumpShell& shell);
+std::vector<std::string> DumpEngineState(const Game& e, const DumpShell& shell);

@@ -54,7 +54,7 @@ void RecordErrorDetail(const std::string& detail)
     }
 }
 
-std::string SendErrorReport(const EngineState& e, const std::string& patternFile,
+std::string SendErrorReport(const Game& e, const std::string& patternFile,
                             const std::string& strategyFile)
 {
     try {

@@ -21,9 +21,9 @@ using ErrorReportShell = std::function<DumpShell()>;
 void SetErrorReportShell(ErrorReportShell shell);
 
 // Writes the report folder and hands it to the sender; returns the folder.
-struct EngineState;
+struct Game;
 // The dump is of the game given.
-std::string SendErrorReport(const EngineState& e, const std::string& patternFile,
+std::string SendErrorReport(const Game& e, const std::string& patternFile,
                             const std::string& strategyFile);
 
 // Keeps the technical detail of an unexpected error (an exception's text, any encoding) for

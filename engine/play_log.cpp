@@ -33,7 +33,7 @@ void AppendEntries(std::string& out, const HandSlots& hand)
 
 // Built by concatenation: the dealing-mode label comes from the rules file, so its length
 // is not bounded by anything here.
-std::string MarkLine(const EngineState& e, const std::string& kind, const DateTime& at)
+std::string MarkLine(const Game& e, const std::string& kind, const DateTime& at)
 {
     std::string line = "---" + kind + "---" + SJIS("【") + FormatDateTime("yyyy/mm/dd hh:nn", at) +
                        SJIS("】") + e.F_RANDOMMODE + SJIS(" 試行回数:");
@@ -42,7 +42,7 @@ std::string MarkLine(const EngineState& e, const std::string& kind, const DateTi
     return line;
 }
 
-std::string CountLine(const EngineState& e, const char* format, int count)
+std::string CountLine(const Game& e, const char* format, int count)
 {
     const float percent =
         e.F_ExecNo > 0 ? static_cast<float>(count) / static_cast<float>(e.F_ExecNo) * 100.0f : 0.0f;
@@ -77,17 +77,17 @@ std::string HandText(std::string_view label, const HandSlots& hand, const Total&
     return text;
 }
 
-std::string StartLine(const EngineState& e, const DateTime& at)
+std::string StartLine(const Game& e, const DateTime& at)
 {
     return MarkLine(e, SJIS("開始"), at);
 }
 
-std::string EndLine(const EngineState& e, const DateTime& at)
+std::string EndLine(const Game& e, const DateTime& at)
 {
     return MarkLine(e, SJIS("終了"), at);
 }
 
-std::vector<std::string> ReportLines(const EngineState& e)
+std::vector<std::string> ReportLines(const Game& e)
 {
     char buffer[200];
     std::vector<std::string> lines;
@@ -112,7 +112,7 @@ std::vector<std::string> ReportLines(const EngineState& e)
     return lines;
 }
 
-std::string RoundLine(const EngineState& e, std::string_view mode, std::string_view unitText)
+std::string RoundLine(const Game& e, std::string_view mode, std::string_view unitText)
 {
     std::string line;
     line.reserve(320);
@@ -148,8 +148,7 @@ std::string RoundLine(const EngineState& e, std::string_view mode, std::string_v
     return line;
 }
 
-void AddRoundLine(const EngineState& e, std::string_view mode, std::string_view unitText,
-                  PlayLog& log)
+void AddRoundLine(const Game& e, std::string_view mode, std::string_view unitText, PlayLog& log)
 {
     log.Add(RoundLine(e, mode, unitText));
 }
@@ -190,7 +189,7 @@ void PlayLog::Add(const std::vector<std::string>& lines)
         Add(line);
 }
 
-void PlayLog::WriteReport(const EngineState& e, const DateTime& endTime)
+void PlayLog::WriteReport(const Game& e, const DateTime& endTime)
 {
     Add(EndLine(e, endTime));
     body_->Close();

@@ -13,7 +13,7 @@
 #include <vector>
 
 class HandSlots;
-struct EngineState;
+struct Game;
 struct Total;
 
 // "%s【%s】：(c1→c2→…)": the label, the total, and the hand's entries up to its marker.
@@ -23,11 +23,11 @@ void AppendHandText(std::string& out, std::string_view label, const HandSlots& h
                     const Total& total);
 
 // "---開始---【yyyy/mm/dd hh:nn】mode 試行回数:n ----------" and the end line alike.
-std::string StartLine(const EngineState& e, const DateTime& at);
-std::string EndLine(const EngineState& e, const DateTime& at);
+std::string StartLine(const Game& e, const DateTime& at);
+std::string EndLine(const Game& e, const DateTime& at);
 
 // The statistics report from the engine's counters (percentages over F_ExecNo rounds).
-std::vector<std::string> ReportLines(const EngineState& e);
+std::vector<std::string> ReportLines(const Game& e);
 
 // The run's lines, kept in a temporary file beside the log file while the run lasts, so a
 // run of a million rounds needs no memory for them.
@@ -50,7 +50,7 @@ public:
 
     // Appends the end line, then writes the log file: the report, then every line of the
     // run. The file appears whole or not at all.
-    void WriteReport(const EngineState& e, const DateTime& endTime);
+    void WriteReport(const Game& e, const DateTime& endTime);
 
 private:
     std::string logPath_;
@@ -68,7 +68,6 @@ private:
 
 // Appends the round line of the round just played. mode is the bet system's mode; for
 // "Special" the bet system's unit list is added.
-void AddRoundLine(const EngineState& e, std::string_view mode, std::string_view unitText,
-                  PlayLog& log);
+void AddRoundLine(const Game& e, std::string_view mode, std::string_view unitText, PlayLog& log);
 // The round line itself.
-std::string RoundLine(const EngineState& e, std::string_view mode, std::string_view unitText);
+std::string RoundLine(const Game& e, std::string_view mode, std::string_view unitText);

@@ -14,7 +14,7 @@ namespace {
 
 // The slot after a hand's last card holds its marker. Always inline, like the steps below
 // that a round takes for every hand and card: they are a few loads and stores each.
-[[gnu::always_inline]] inline HandMarker MarkerOf(EngineState& e, int sheet)
+[[gnu::always_inline]] inline HandMarker MarkerOf(Game& e, int sheet)
 {
     const int index = e.SheetIndex(sheet);
     if (index >= HandSlots::SlotCount)
@@ -23,7 +23,7 @@ namespace {
 }
 
 // "P,20", "D,-1" or "T,18" written over the judgement text in place.
-[[gnu::always_inline]] inline void SetJudgeText(EngineState& e, char who, int total)
+[[gnu::always_inline]] inline void SetJudgeText(Game& e, char who, int total)
 {
     std::string& judge = e.F_WINJUDGE;
     judge.clear();
@@ -35,7 +35,7 @@ namespace {
 }
 
 // Compares and pays one sheet; returns its banner.
-[[gnu::always_inline]] inline const char* SettleSheetOn(EngineState& e, int sheet)
+[[gnu::always_inline]] inline const char* SettleSheetOn(Game& e, int sheet)
 {
     const float stake = e.SheetBet(sheet).Value();
     if (MarkerOf(e, sheet) == HandMarker::Surrender) {
@@ -75,7 +75,7 @@ namespace {
 
 } // namespace
 
-void ResetHands(EngineState& e)
+void ResetHands(Game& e)
 {
     // Each by name rather than in a loop over the five: a few stores each, where the loop
     // calls memset for every hand.
@@ -90,7 +90,7 @@ void ResetHands(EngineState& e)
     e.F_SPLITFLG = false;
 }
 
-void ResetBets(EngineState& e)
+void ResetBets(Game& e)
 {
     e.F_HANDTOTAL = 1;
     e.F_PLAYERSHEETNO = 1;
@@ -107,7 +107,7 @@ void ResetBets(EngineState& e)
     e.F_TELOP.clear();
 }
 
-void DealRound(EngineState& e)
+void DealRound(Game& e)
 {
     e.F_P1CARDTBL.SetCard(0, TakeNextCard(e));
     e.F_DCARDTBL.SetCard(0, TakeNextCard(e));
@@ -117,7 +117,7 @@ void DealRound(EngineState& e)
     e.F_DCARDIDX = 2;
 }
 
-std::string_view CheckBlackjack(EngineState& e)
+std::string_view CheckBlackjack(Game& e)
 {
     const bool player = e.F_PTOTALNO == Total{21, 0};
     const bool dealer = e.F_DTOTALNO == Total{21, 0};
@@ -146,7 +146,7 @@ std::string_view CheckBlackjack(EngineState& e)
     return result;
 }
 
-const char* SettleBlackjack(EngineState& e)
+const char* SettleBlackjack(Game& e)
 {
     const float stake = e.F_BETSTOTAL.Value();
     const float balance = e.F_BALANCE.Value();
@@ -182,7 +182,7 @@ namespace {
 // DrawCard's step on the hand it draws to: the dealer's, whose draws in the dealer's play
 // need no look-up of a sheet, or a player sheet's.
 template <bool ToDealer>
-[[gnu::always_inline]] inline bool DrawTo(EngineState& e, HandSlots& hand, int& index, Total& total)
+[[gnu::always_inline]] inline bool DrawTo(Game& e, HandSlots& hand, int& index, Total& total)
 {
     // Nine cards fill a hand; its tenth slot is kept for the marker.
     if (index >= HandSlots::SlotCount - 1)
@@ -209,14 +209,14 @@ template <bool ToDealer>
 
 } // namespace
 
-bool DrawCard(EngineState& e, int who)
+bool DrawCard(Game& e, int who)
 {
     if (who == Dealer)
         return DrawTo<true>(e, e.F_DCARDTBL, e.F_DCARDIDX, e.F_DTOTALNO);
     return DrawTo<false>(e, e.SheetCards(who), e.SheetIndex(who), e.SheetTotal(who));
 }
 
-bool EndHand(EngineState& e, bool surrender)
+bool EndHand(Game& e, bool surrender)
 {
     const int sheet = e.F_PLAYERSHEETNO;
     HandSlots& hand = e.SheetCards(sheet);
@@ -241,12 +241,12 @@ bool EndHand(EngineState& e, bool surrender)
     return false;
 }
 
-bool IsSheetFinished(EngineState& e, int sheet)
+bool IsSheetFinished(Game& e, int sheet)
 {
     return MarkerOf(e, sheet) != HandMarker::None;
 }
 
-int NextOpenSheet(EngineState& e)
+int NextOpenSheet(Game& e)
 {
     const auto finished = [&e](int sheet) { return MarkerOf(e, sheet) != HandMarker::None; };
     switch (e.F_PLAYERSHEETNO) {
@@ -261,7 +261,7 @@ int NextOpenSheet(EngineState& e)
     }
 }
 
-void CanSplit(EngineState& e, int sheet)
+void CanSplit(Game& e, int sheet)
 {
     e.F_SPLITFLG = false;
     if (sheet < 1 || sheet > 3 || e.F_HANDTOTAL >= e.F_SPLIT_MAX)
@@ -273,7 +273,7 @@ void CanSplit(EngineState& e, int sheet)
     e.F_SPLITFLG = hand.CardAt(index - 2).Rank() == hand.CardAt(index - 1).Rank();
 }
 
-int FreeSheet(EngineState& e)
+int FreeSheet(Game& e)
 {
     for (int sheet = 2; sheet <= 4; ++sheet)
         if (e.SheetIndex(sheet) == 0)
@@ -281,7 +281,7 @@ int FreeSheet(EngineState& e)
     return 0;
 }
 
-bool SplitHand(EngineState& e, int newSheet, RoundEvents* events)
+bool SplitHand(Game& e, int newSheet, RoundEvents* events)
 {
     const int active = e.F_PLAYERSHEETNO;
     // Only onto a free sheet other than the hand's own: a split onto sheet 0 or a sheet in
@@ -334,7 +334,7 @@ bool SplitHand(EngineState& e, int newSheet, RoundEvents* events)
     return true;
 }
 
-void DoubleHand(EngineState& e)
+void DoubleHand(Game& e)
 {
     MoneyText& bet = e.SheetBet(e.F_PLAYERSHEETNO);
     const float stake = bet.Value();
@@ -347,7 +347,7 @@ namespace {
 
 // The dealer's play, with its events (Shown) or without: one set of steps for both.
 template <bool Shown>
-void DealerPlayOn(EngineState& e, RoundEvents* events)
+void DealerPlayOn(Game& e, RoundEvents* events)
 {
     const Card hole = e.F_DCARDTBL.CardAt(1);
     e.F_DTOTALNO = TwoCardTotal(CardValue(e.F_DCARDTBL.CardAt(0)), CardValue(hole));
@@ -384,7 +384,7 @@ void DealerPlayOn(EngineState& e, RoundEvents* events)
 
 } // namespace
 
-void DealerPlay(EngineState& e, RoundEvents* events)
+void DealerPlay(Game& e, RoundEvents* events)
 {
     if (events == nullptr)
         DealerPlayOn<false>(e, nullptr);
@@ -392,18 +392,18 @@ void DealerPlay(EngineState& e, RoundEvents* events)
         DealerPlayOn<true>(e, events);
 }
 
-std::string SettleSheet(EngineState& e, int sheet)
+std::string SettleSheet(Game& e, int sheet)
 {
     return SettleSheetOn(e, sheet);
 }
 
-void SettleRound(EngineState& e)
+void SettleRound(Game& e)
 {
     for (int sheet = 1; sheet <= e.F_HANDTOTAL; ++sheet)
         SettleSheetOn(e, sheet);
 }
 
-void RoundResult(EngineState& e)
+void RoundResult(Game& e)
 {
     if (e.F_HANDTOTAL > 1) {
         const float bets = e.F_BETSTOTAL.Value();
@@ -441,7 +441,7 @@ void RoundResult(EngineState& e)
     }
 }
 
-void RoundRecord(EngineState& e)
+void RoundRecord(Game& e)
 {
     e.F_HISTORY = e.F_WINJUDGE;
     for (const int count : {e.F_PWIN, e.F_DWIN, e.F_TIE}) {
@@ -456,7 +456,7 @@ void RoundRecord(EngineState& e)
                                     e.F_TOTALIN, e.F_TOTALOUT);
 }
 
-void RoundTotals(EngineState& e)
+void RoundTotals(Game& e)
 {
     e.F_TOTALIN += e.F_BETSTOTAL.Value();
     e.F_TOTALOUT += e.F_REPAYMENT.Value();
@@ -464,7 +464,7 @@ void RoundTotals(EngineState& e)
     e.F_PAYOUT = e.F_TOTALIN == 0 ? 0.0f : static_cast<float>(e.F_TOTALOUT / e.F_TOTALIN * 100);
 }
 
-void RoundOutcome(EngineState& e)
+void RoundOutcome(Game& e)
 {
     RoundResult(e);
     RoundRecord(e);

@@ -8,7 +8,7 @@ bool IsTenOrAce(Card card)
     return value == AceValue || value == 10;
 }
 
-bool IsPairOfAces(EngineState& e)
+bool IsPairOfAces(Game& e)
 {
     const int sheet = e.F_PLAYERSHEETNO;
     const HandSlots& hand = e.SheetCards(sheet);
@@ -17,13 +17,13 @@ bool IsPairOfAces(EngineState& e)
 }
 
 // The active hand is a pair of aces that the rules let split again.
-bool AcesMaySplitAgain(EngineState& e)
+bool AcesMaySplitAgain(Game& e)
 {
     return IsPairOfAces(e) && e.F_SPLIT_ACE_RESPLIT && e.F_HANDTOTAL < e.F_SPLIT_MAX &&
            FreeSheet(e) != 0;
 }
 
-HandMarker LastMarker(EngineState& e, int sheet)
+HandMarker LastMarker(Game& e, int sheet)
 {
     const int index = e.SheetIndex(sheet);
     return index < HandSlots::SlotCount ? e.SheetCards(sheet).MarkerAt(index) : HandMarker::None;
@@ -38,7 +38,7 @@ const char* ResultBanner(int result)
 
 void RoundDriver::ShowDeal()
 {
-    EngineState& e = e_;
+    Game& e = e_;
     const Card p1 = e.F_P1CARDTBL.CardAt(0);
     const Card up = e.F_DCARDTBL.CardAt(0);
     const Card p2 = e.F_P1CARDTBL.CardAt(1);
@@ -84,7 +84,7 @@ void RoundDriver::ShowPeek(bool blackjack)
 
 bool RoundDriver::EndOnBlackjack()
 {
-    EngineState& e = e_;
+    Game& e = e_;
     const Card hole = e.F_DCARDTBL.CardAt(1);
     CountCard(e, hole);
     Emit({.kind = RoundEventKind::HoleTurned, .card = hole, .total = e.F_DTOTALNO});
@@ -129,7 +129,7 @@ void RoundDriver::ShowClosed(int sheet, HandClose why)
 bool RoundDriver::CloseSplitAces()
 {
     // Split aces: every hand closes on its one card.
-    EngineState& e = e_;
+    Game& e = e_;
     for (int sheet = 1; sheet <= e.F_HANDTOTAL; ++sheet) {
         const int index = e.SheetIndex(sheet);
         if (index < HandSlots::SlotCount)
@@ -143,7 +143,7 @@ bool RoundDriver::CloseSplitAces()
 
 bool RoundDriver::Split(int newSheet)
 {
-    EngineState& e = e_;
+    Game& e = e_;
     const bool aces = IsPairOfAces(e);
     if (splitAces_ && !AcesMaySplitAgain(e))
         return CloseSplitAces();
@@ -167,7 +167,7 @@ ActionOffer RoundDriver::Offered()
     ActionOffer offer;
     if (over_)
         return offer;
-    EngineState& e = e_;
+    Game& e = e_;
     offer.stand = true;
     if (splitAces_) {
         offer.split = AcesMaySplitAgain(e);
@@ -187,7 +187,7 @@ ActionOffer RoundDriver::Offered()
 
 bool RoundDriver::SettleShown()
 {
-    EngineState& e = e_;
+    Game& e = e_;
     for (int sheet = 1; sheet <= e.F_HANDTOTAL; ++sheet) {
         const float stake = e.SheetBet(sheet).Value();
         const bool surrendered = LastMarker(e, sheet) == HandMarker::Surrender;
@@ -215,7 +215,7 @@ bool RoundDriver::SettleShown()
 
 void RoundDriver::RecordEnd()
 {
-    EngineState& e = e_;
+    Game& e = e_;
     switch (recording_) {
     case RoundRecording::Figures:
         RoundResult(e);

@@ -36,7 +36,7 @@ struct ActionOffer
 class RoundDriver
 {
 public:
-    RoundDriver(EngineState& game, RoundRecording recording, RoundEvents* events = nullptr)
+    RoundDriver(Game& game, RoundRecording recording, RoundEvents* events = nullptr)
         : e_(game), recording_(recording), events_(events),
           quiet_(events == nullptr && recording != RoundRecording::Table)
     {}
@@ -83,7 +83,7 @@ private:
             events_->OnRoundEvent(event);
     }
 
-    EngineState& e_;
+    Game& e_;
     RoundRecording recording_;
     RoundEvents* events_;
     bool quiet_; // no events and a run's record: nothing but the game
@@ -94,7 +94,7 @@ private:
 
 inline bool RoundDriver::Deal()
 {
-    EngineState& e = e_;
+    Game& e = e_;
     ++e.F_ExecNo;
     if (events_ != nullptr) [[unlikely]]
         Emit({.kind = RoundEventKind::RoundStarted});
@@ -117,7 +117,7 @@ inline bool RoundDriver::Deal()
 
 [[gnu::always_inline]] inline bool RoundDriver::Hit()
 {
-    EngineState& e = e_;
+    Game& e = e_;
     if (splitAces_) [[unlikely]]
         return CloseSplitAces();
     const int sheet = e.F_PLAYERSHEETNO;
@@ -152,7 +152,7 @@ inline bool RoundDriver::Stand()
 
 inline bool RoundDriver::Double()
 {
-    EngineState& e = e_;
+    Game& e = e_;
     if (splitAces_) [[unlikely]]
         return CloseSplitAces();
     const int sheet = e.F_PLAYERSHEETNO;
@@ -175,7 +175,7 @@ inline bool RoundDriver::Surrender()
 
 inline bool RoundDriver::CloseActive(bool surrender, HandClose why)
 {
-    EngineState& e = e_;
+    Game& e = e_;
     const int sheet = e.F_PLAYERSHEETNO;
     const bool playerDone = EndHand(e, surrender);
     if (events_ != nullptr) [[unlikely]]
@@ -192,7 +192,7 @@ inline bool RoundDriver::CloseActive(bool surrender, HandClose why)
 
 inline bool RoundDriver::PlayerDone()
 {
-    EngineState& e = e_;
+    Game& e = e_;
     DealerPlay(e, events_);
     if (!quiet_) [[unlikely]]
         return SettleShown();

@@ -130,7 +130,7 @@ const std::string& RulesInvalidMessage()
     return SJIS("ルール設定に誤りがあります\r\nゲームの初期設定を行ってください");
 }
 
-RulesLoad LoadRules(EngineState& e)
+RulesLoad LoadRules(Game& e)
 {
     ForceFolders(BasePath() + "System");
     const std::string path = RulesFilePath();
@@ -161,7 +161,7 @@ RulesLoad LoadRules(EngineState& e)
     return RulesLoad::Loaded;
 }
 
-RuleSettings CurrentRules(const EngineState& e)
+RuleSettings CurrentRules(const Game& e)
 {
     RuleSettings r;
     r.balance = e.F_BALANCE_MEMORY ? e.F_BALANCE.Text() : e.F_BALANCE_DEF.Text();
@@ -179,7 +179,7 @@ RuleSettings CurrentRules(const EngineState& e)
     return r;
 }
 
-void ApplyRules(EngineState& e, const RuleSettings& r)
+void ApplyRules(Game& e, const RuleSettings& r)
 {
     e.F_BALANCE.SetText(r.balance);
     e.F_BALANCE_DEF.SetText(r.balance);
@@ -202,12 +202,12 @@ void WriteRulesFile(const RuleSettings& rules)
     WriteWholeFile(RulesFilePath(), HexEncode(RulesText(rules)));
 }
 
-void SaveRules(const EngineState& e)
+void SaveRules(const Game& e)
 {
     WriteRulesFile(CurrentRules(e));
 }
 
-void SaveRulesOnClose(EngineState& e)
+void SaveRulesOnClose(Game& e)
 {
     if (!FileExists(RulesFilePath()))
         return;

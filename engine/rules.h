@@ -7,7 +7,7 @@
 
 #include <string>
 
-struct EngineState;
+struct Game;
 
 struct RuleSettings
 {
@@ -42,21 +42,21 @@ enum class RulesLoad {
     Invalid, // the file was invalid and has been deleted: RulesInvalidMessage, then the dialog
 };
 // Creates the System folder when missing and loads the file into the game's rule fields.
-RulesLoad LoadRules(EngineState& e);
+RulesLoad LoadRules(Game& e);
 const std::string& RulesMissingMessage();
 const std::string& RulesInvalidMessage();
 
 // The rule fields of the game as settings, with the balance that is kept: the current balance
 // with balance memory on, the configured starting balance without.
-RuleSettings CurrentRules(const EngineState& e);
+RuleSettings CurrentRules(const Game& e);
 // Stores settings into the game's rule fields (the balance becomes both the current and the
 // configured starting balance).
-void ApplyRules(EngineState& e, const RuleSettings& rules);
+void ApplyRules(Game& e, const RuleSettings& rules);
 
 // Writes the rules file from the game (see CurrentRules).
-void SaveRules(const EngineState& e);
+void SaveRules(const Game& e);
 // At program end: only when the file exists; an empty balance or one beginning with "0"
 // becomes "5000" first (in the game).
-void SaveRulesOnClose(EngineState& e);
+void SaveRulesOnClose(Game& e);
 // Writes the given settings as the rules file.
 void WriteRulesFile(const RuleSettings& rules);

@@ -148,7 +148,7 @@ ShoeTable ChooseShoeTable(RandomMode mode, int r, float payout)
     return ShoeTable::Normal;
 }
 
-void BuildShoe(EngineState& e)
+void BuildShoe(Game& e)
 {
     const int decks = std::clamp(e.F_DECK, 1, 8);
     const int n = decks * 52;
@@ -166,7 +166,7 @@ int ReshuffleThreshold(int decks)
     return decks * 52 * percent / 100;
 }
 
-bool NeedsReshuffle(const EngineState& e, std::vector<std::string>& messages)
+bool NeedsReshuffle(const Game& e, std::vector<std::string>& messages)
 {
     if (e.F_SHUFFLE == 0)
         return true;
@@ -181,7 +181,7 @@ bool NeedsReshuffle(const EngineState& e, std::vector<std::string>& messages)
     return true;
 }
 
-void ResetCounts(EngineState& e)
+void ResetCounts(Game& e)
 {
     e.F_USE_COUNT = 0;
     e.F_COUNT_HIOPTACECNT = 0;
@@ -260,7 +260,7 @@ namespace {
 // One card's tags added to the counts, the cards seen counted. Each tag is weighted by the
 // decks remaining when the card is seen; the factors are exact (w, -w or -0), so each sum is
 // the one that adding or taking away w gives.
-void AddCardTags(EngineState& e, const CountTables& tables, Card card)
+void AddCardTags(Game& e, const CountTables& tables, Card card)
 {
     const CardTags& tags = tables.tags[card.Code()];
     e.F_USE_COUNT += 1;
@@ -276,7 +276,7 @@ void AddCardTags(EngineState& e, const CountTables& tables, Card card)
 
 // The Hi-Opt I count with the aces seen set against those expected, from the counts as they
 // stand: it depends on nothing else, so after several cards it is worked out once.
-void SetAceAdjustedCount(EngineState& e, const CountTables& tables)
+void SetAceAdjustedCount(Game& e, const CountTables& tables)
 {
     const double acesExpected = e.F_USE_COUNT >= 0 && e.F_USE_COUNT <= kMostCards
                                     ? tables.acesExpected[static_cast<std::size_t>(e.F_USE_COUNT)]
@@ -287,14 +287,14 @@ void SetAceAdjustedCount(EngineState& e, const CountTables& tables)
 
 } // namespace
 
-void CountSeenCard(EngineState& e, Card card)
+void CountSeenCard(Game& e, Card card)
 {
     const CountTables& tables = Tables();
     AddCardTags(e, tables, card);
     SetAceAdjustedCount(e, tables);
 }
 
-void CountSeenCards(EngineState& e, Card first, Card second, Card third)
+void CountSeenCards(Game& e, Card first, Card second, Card third)
 {
     const CountTables& tables = Tables();
     AddCardTags(e, tables, first);

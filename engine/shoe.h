@@ -40,38 +40,38 @@ ShoeTable ChooseShoeTable(RandomMode mode, int r, float payout);
 // Replaces the shoe with a new shuffled one of F_DECK decks (1..8; a deck count outside
 // that range is taken as the nearest end of it) and sets its index to 0. Counts are left
 // alone: the callers reset them.
-void BuildShoe(EngineState& e);
+void BuildShoe(Game& e);
 
 // True when a new shoe must be built before the next deal; may append the message that
 // tells why.
-bool NeedsReshuffle(const EngineState& e, std::vector<std::string>& messages);
+bool NeedsReshuffle(const Game& e, std::vector<std::string>& messages);
 // The number of dealt cards past which the shoe is renewed.
 int ReshuffleThreshold(int decks);
 
 // Applies one seen card to the record's count fields (CountCard), or three (CountCards).
 // The counting itself, for a record that counts.
-void CountSeenCard(EngineState& e, Card card);
-void CountSeenCards(EngineState& e, Card first, Card second, Card third);
+void CountSeenCard(Game& e, Card card);
+void CountSeenCards(Game& e, Card first, Card second, Card third);
 // Inline, like the next: a round that counts nothing (CountingOff) makes no call per card.
-inline void CountCard(EngineState& e, Card card)
+inline void CountCard(Game& e, Card card)
 {
     if (!e.CountingOff)
         CountSeenCard(e, card);
 }
 // Three cards seen one after the other, counted in that order: the same counts as three
 // CountCard calls.
-inline void CountCards(EngineState& e, Card first, Card second, Card third)
+inline void CountCards(Game& e, Card first, Card second, Card third)
 {
     if (!e.CountingOff)
         CountSeenCards(e, first, second, third);
 }
 // Sets the six count fields to 0 (a new shoe).
-void ResetCounts(EngineState& e);
+void ResetCounts(Game& e);
 
 // The next card of the shoe, advancing its index. A shoe that has run out is replaced by a
 // new one (counts reset) so that a round never reads past its end.
 // Inline: every card of a round comes through here.
-inline Card TakeNextCard(EngineState& e)
+inline Card TakeNextCard(Game& e)
 {
     if (e.F_CARDTBLIDX >= static_cast<int>(e.F_CARDTBL.size())) [[unlikely]] {
         BuildShoe(e);

@@ -37,7 +37,7 @@ std::string AutoStopFilePath()
     return BasePath() + "System/AutoStop.dat";
 }
 
-void LoadAutoStopLimits(EngineState& e)
+void LoadAutoStopLimits(Game& e)
 {
     e.F_AUTOSTOPMAX = 0;
     e.F_AUTOSTOPMIN = 0;
@@ -65,7 +65,7 @@ std::string AutoStopFileDamagedMessage()
            SJIS("「強制停止条件の設定」で設定し直してください");
 }
 
-void SaveAutoStopLimits(EngineState& e, int profit, int loss)
+void SaveAutoStopLimits(Game& e, int profit, int loss)
 {
     ForceFolders(BasePath() + "System");
     const std::string text =
@@ -75,7 +75,7 @@ void SaveAutoStopLimits(EngineState& e, int profit, int loss)
     e.F_AUTOSTOPMIN = loss;
 }
 
-void StopBounds(EngineState& e, const std::string& balanceText, long long& upper, long long& lower)
+void StopBounds(Game& e, const std::string& balanceText, long long& upper, long long& lower)
 {
     LoadAutoStopLimits(e);
     if (e.F_AUTOSTOPMAX == 0 && e.F_AUTOSTOPMIN == 0)
@@ -85,7 +85,7 @@ void StopBounds(EngineState& e, const std::string& balanceText, long long& upper
     lower = std::max(0LL, balance - e.F_AUTOSTOPMIN);
 }
 
-bool CheckStop(const EngineState& e, long long lower, long long upper, std::string& message)
+bool CheckStop(const Game& e, long long lower, long long upper, std::string& message)
 {
     if (e.F_AUTOSTOPMAX == 0 || e.F_AUTOSTOPMIN == 0)
         return false;

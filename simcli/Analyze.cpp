@@ -88,7 +88,7 @@ int Analyze(const CommandLine& options)
         }
     }
 
-    EngineState game; // the rules as the table would read them
+    Game game; // the rules as the table would read them
     ResetEngineState(game);
     if (LoadRules(game) != RulesLoad::Loaded) {
         WriteRulesFile(DefaultRules());

@@ -76,7 +76,7 @@ bool Contains(const std::vector<std::string>& names, const std::string& name)
 
 // The rules file read into the game as the main program reads it; a missing or invalid one is
 // replaced by the rules dialog's defaults.
-void PrepareRules(EngineState& game)
+void PrepareRules(Game& game)
 {
     switch (LoadRules(game)) {
     case RulesLoad::Loaded:
@@ -191,14 +191,14 @@ static int Main(int argc, char* argv[])
 
     // The rules as the table would play them; a study's trials and the run play games of their
     // own, which read the file again.
-    EngineState table;
+    Game table;
     ResetEngineState(table);
     PrepareRules(table);
     const RuleSettings rules = CurrentRules(table);
     if (options.trials > 0)
         return Study(options, strategy, system, rules);
     // The run plays a game of its own.
-    EngineState game;
+    Game game;
     if (options.seeded)
         SeedRandom(game, options.seed);
 

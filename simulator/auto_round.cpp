@@ -27,13 +27,13 @@ char FirstLetter(std::string_view code)
 class ChartLookup
 {
 public:
-    ChartLookup(EngineState& e, const StrategyChart& chart)
+    ChartLookup(Game& e, const StrategyChart& chart)
         : e_(e), chart_(chart), dealerValue_(CardValue(e.F_DCARDTBL.CardAt(0)))
     {}
 
     std::string_view Code()
     {
-        EngineState& e = e_;
+        Game& e = e_;
         const int sheet = e.F_PLAYERSHEETNO;
         const HandSlots& slots = e.SheetCards(sheet);
         const int cards = e.SheetIndex(sheet);
@@ -49,7 +49,7 @@ public:
     }
 
 private:
-    EngineState& e_;
+    Game& e_;
     const StrategyChart& chart_;
     int dealerValue_;
     std::array<int, HandSlots::SlotCount> hand_{};
@@ -59,7 +59,7 @@ private:
 
 } // namespace
 
-int PlayAutoRound(EngineState& e, const StrategyChart& chart, std::string& message, bool recordText)
+int PlayAutoRound(Game& e, const StrategyChart& chart, std::string& message, bool recordText)
 {
     message.clear();
     RoundDriver round(e, recordText ? RoundRecording::Run : RoundRecording::Figures);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-struct EngineState;
+struct Game;
 class StrategyChart;
 
 // Plays one round on the record with the stake already placed, every player decision taken
@@ -13,5 +13,5 @@ class StrategyChart;
 // so; no money moved, the stake stays taken). Without recordText the round keeps the run
 // totals and payout but writes no history or statistics text (RoundTotals in place of
 // RoundRecord); the play is the same.
-int PlayAutoRound(EngineState& e, const StrategyChart& chart, std::string& message,
+int PlayAutoRound(Game& e, const StrategyChart& chart, std::string& message,
                   bool recordText = true);

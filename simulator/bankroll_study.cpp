@@ -64,7 +64,7 @@ std::vector<int> SampleRounds(int rounds)
 // table has it just before its first shoe, with the stop bounds of its starting balance.
 struct TrialStart
 {
-    EngineState state;
+    Game state;
     // The pattern file as this worker has read it so far, kept for all its trials.
     std::shared_ptr<BetPatternFile> pattern;
     long long upperBound = 0;
@@ -76,7 +76,7 @@ struct TrialStart
 std::string PrepareTrialStart(const StudyPlan& plan, TrialStart& start)
 {
     start.pattern = std::make_shared<BetPatternFile>(plan.patternPath);
-    EngineState& g = start.state;
+    Game& g = start.state;
     ResetEngineState(g);
     ResetHands(g);
     g.F_PLAYMODE = 2;
@@ -119,7 +119,7 @@ public:
 
     bool WantsText() const { return false; }
 
-    LoopEnd BeforeRound(EngineState& e, int round)
+    LoopEnd BeforeRound(Game& e, int round)
     {
         if ((round & 4095) == 0) {
             // Long trials show their progress as they go.
@@ -139,7 +139,7 @@ public:
     void ShoeRenewed(const std::vector<std::string>&) {}
     void Refused(const std::string&) {}
 
-    void RoundPlayed(EngineState& e, int round, float)
+    void RoundPlayed(Game& e, int round, float)
     {
         const double after = e.F_BALANCE.Value();
         const double net = after - balance;
@@ -178,7 +178,7 @@ private:
 
 // Plays one trial on the worker's record e. samples receives the balance at each of
 // plan.bandRounds. Returns false when the bet system cannot be set up (message says why).
-bool PlayTrial(EngineState& e, const StudyPlan& plan, const TrialStart& start, int index,
+bool PlayTrial(Game& e, const StudyPlan& plan, const TrialStart& start, int index,
                const std::atomic<bool>& stop, std::atomic<long long>& roundsPlayed,
                TrialResult& result, float* samples, std::string& message)
 {
@@ -364,7 +364,7 @@ void Work(const StudyPlan& plan, int worker, int workers, int trials, SharedProg
         TrialStart start;
         error = PrepareTrialStart(plan, start);
         // The record this worker plays its trials on, and the values of the trials it folds.
-        EngineState game;
+        Game game;
         StudySummary values = queue.EmptyValues();
         // Trials are taken a few at a time, fewer when there are few for each worker.
         const int chunk = std::clamp(trials / (workers * 32), 1, 16);

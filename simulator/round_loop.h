@@ -7,11 +7,11 @@
 //
 // A sink provides:
 //   bool WantsText() const                          rounds write their descriptive texts
-//   LoopEnd BeforeRound(EngineState& e, int round)  Completed to play the round, else the
+//   LoopEnd BeforeRound(Game& e, int round)  Completed to play the round, else the
 //                                                   end of the loop
 //   void ShoeRenewed(const std::vector<std::string>& notices)   a new shoe and its notices
 //   void Refused(const std::string& message)        a stake not placed, a chart without answer
-//   void RoundPlayed(EngineState& e, int round, float initialStake)
+//   void RoundPlayed(Game& e, int round, float initialStake)
 // The loop is a template so that a sink's steps are inlined into it.
 
 #include "engine/engine_state.h"
@@ -28,8 +28,7 @@ class StrategyChart;
 enum class LoopEnd { Completed, Cancelled, Stopped, StakeRefused, Failed };
 
 template <class Sink>
-LoopEnd PlayRounds(EngineState& e, int rounds, StakeSource& stakes, const StrategyChart& chart,
-                   Sink& sink)
+LoopEnd PlayRounds(Game& e, int rounds, StakeSource& stakes, const StrategyChart& chart, Sink& sink)
 {
     std::vector<std::string> notices;
     std::string message;

@@ -66,7 +66,7 @@ std::string SetupFailureText(const std::exception& error)
     return UnexpectedErrorMessage(SJIS("予期せぬエラーが発生しました エラーコード:-50\r\n"));
 }
 
-long long WholeBalance(const EngineState& e)
+long long WholeBalance(const Game& e)
 {
     return static_cast<long long>(std::trunc(e.F_BALANCE.Value()));
 }
@@ -75,7 +75,7 @@ long long WholeBalance(const EngineState& e)
 class Run
 {
 public:
-    Run(const SimulationRequest& request, SimulationHost& host, EngineState& game)
+    Run(const SimulationRequest& request, SimulationHost& host, Game& game)
         : request_(request), host_(host), e_(game), before_(game)
     {}
 
@@ -107,8 +107,8 @@ private:
 
     const SimulationRequest& request_;
     SimulationHost& host_;
-    EngineState& e_; // the game the run plays: the table's, or one of its own
-    const EngineState before_;
+    Game& e_; // the game the run plays: the table's, or one of its own
+    const Game before_;
     std::string strategyPath_;
     std::shared_ptr<const StrategyChart> chart_;
     std::string patternPath_;
@@ -293,7 +293,7 @@ public:
 
     bool WantsText() const { return true; }
 
-    LoopEnd BeforeRound(EngineState& e, int round)
+    LoopEnd BeforeRound(Game& e, int round)
     {
         if (run_.host_.TakeCancelRequest()) {
             run_.log_->Add(SJIS("処理が中断されました"));
@@ -327,7 +327,7 @@ public:
 
     void Refused(const std::string& message) { run_.log_->Add(message); }
 
-    void RoundPlayed(EngineState& e, int, float initialStake)
+    void RoundPlayed(Game& e, int, float initialStake)
     {
         run_.stats_.FirstStake(initialStake);
         run_.stats_.AfterRound(e, initialStake);
@@ -444,8 +444,7 @@ std::string RunLogPath(bool withTable)
            (withTable ? "AutoGUI.txt" : "AutoExec.txt");
 }
 
-SimulationOutcome RunSimulation(const SimulationRequest& request, SimulationHost& host,
-                                EngineState& game)
+SimulationOutcome RunSimulation(const SimulationRequest& request, SimulationHost& host, Game& game)
 {
     Run run(request, host, game);
     try {

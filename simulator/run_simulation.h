@@ -8,7 +8,7 @@
 
 #include <string>
 
-struct EngineState;
+struct Game;
 #include <vector>
 
 struct SimulationRequest
@@ -60,8 +60,7 @@ std::string RunLogPath(bool withTable);
 // Plays the run on the game given (the table's game for a run from the main window, a game
 // of its own on the command line). The game is reset before it and, afterwards, reset again
 // with the rules reloaded (the balance kept when balance memory is on).
-SimulationOutcome RunSimulation(const SimulationRequest& request, SimulationHost& host,
-                                EngineState& game);
+SimulationOutcome RunSimulation(const SimulationRequest& request, SimulationHost& host, Game& game);
 
 // Names of the strategies and bet systems found in their folders (code page 932).
 std::vector<std::string> ListStrategies();

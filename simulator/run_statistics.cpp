@@ -36,7 +36,7 @@ void RunStatistics::FirstStake(float stake)
         firstStake_ = std::trunc(stake);
 }
 
-void RunStatistics::AfterRound(const EngineState& e, float initialStake)
+void RunStatistics::AfterRound(const Game& e, float initialStake)
 {
     const double staked = e.F_BETSTOTAL.Value();
     const double returned = e.F_REPAYMENT.Value();
@@ -79,7 +79,7 @@ void RunStatistics::AfterRound(const EngineState& e, float initialStake)
     }
 }
 
-long long RunStatistics::GraphBalance(const EngineState& e) const
+long long RunStatistics::GraphBalance(const Game& e) const
 {
     return std::llrint(e.F_BALANCE.Value());
 }
@@ -89,7 +89,7 @@ long long RunStatistics::GraphFlatBalance() const
     return std::llrint(flatBalance_);
 }
 
-GraphSummary RunStatistics::Summary(const EngineState& e, int roundsRequested) const
+GraphSummary RunStatistics::Summary(const Game& e, int roundsRequested) const
 {
     GraphSummary s;
     s.rounds = roundsRequested;

@@ -5,7 +5,7 @@
 
 #include "results/graph_file.h"
 
-struct EngineState;
+struct Game;
 
 class RunStatistics
 {
@@ -17,13 +17,13 @@ public:
     // The first round's stake becomes the flat bettor's stake (whole part).
     void FirstStake(float stake);
     // After each round, from the engine's round figures; initialStake is the stake placed.
-    void AfterRound(const EngineState& e, float initialStake);
+    void AfterRound(const Game& e, float initialStake);
 
     // The balances of the round's graph line, rounded to whole numbers.
-    long long GraphBalance(const EngineState& e) const;
+    long long GraphBalance(const Game& e) const;
     long long GraphFlatBalance() const;
 
-    GraphSummary Summary(const EngineState& e, int roundsRequested) const;
+    GraphSummary Summary(const Game& e, int roundsRequested) const;
 
     int cardNumber = 1;
     long long upperBound = 0;

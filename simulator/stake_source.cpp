@@ -50,7 +50,7 @@ std::string StakeSource::UnitText() const
     return mode_ == StakeMode::Special && system_ ? system_->GetUnitText() : std::string();
 }
 
-std::string StakeSource::Place(EngineState& e)
+std::string StakeSource::Place(Game& e)
 {
     switch (mode_) {
     case StakeMode::Card:
@@ -67,7 +67,7 @@ std::string StakeSource::Place(EngineState& e)
     return {};
 }
 
-void StakeSource::AfterRound(EngineState& e, float initialStake)
+void StakeSource::AfterRound(Game& e, float initialStake)
 {
     // A round that ends in a tie changes no system.
     if (e.ResultCode != 0 && e.ResultCode != 1)

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-struct EngineState;
+struct Game;
 
 enum class StakeMode { Card, Count, Special };
 
@@ -37,9 +37,9 @@ public:
 
     // Places this round's stake on the record: empty when it was placed, else the message
     // that says why not.
-    std::string Place(EngineState& e);
+    std::string Place(Game& e);
     // Tells the system how the round went, the stake placed being initialStake.
-    void AfterRound(EngineState& e, float initialStake);
+    void AfterRound(Game& e, float initialStake);
 
 private:
     StakeMode mode_;

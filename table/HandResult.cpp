@@ -4,7 +4,7 @@
 
 namespace {
 
-bool DealerHasBlackjack(const EngineState& e)
+bool DealerHasBlackjack(const Game& e)
 {
     return e.F_DCARDIDX == 2 && e.F_DTOTALNO.Final() == 21;
 }
@@ -30,7 +30,7 @@ const char* HandResultText(HandResult result)
     return "";
 }
 
-HandResult HandResultOf(EngineState& e, int sheet)
+HandResult HandResultOf(Game& e, int sheet)
 {
     const int cards = e.SheetIndex(sheet);
     if (e.SheetCards(sheet).MarkerAt(cards) == HandMarker::Surrender)

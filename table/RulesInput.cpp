@@ -182,7 +182,7 @@ std::optional<RuleSettings> ReadRulesForDialog()
     return rules;
 }
 
-bool StoreConfirmedRules(EngineState& game, const RuleSettings& rules)
+bool StoreConfirmedRules(Game& game, const RuleSettings& rules)
 {
     ApplyRules(game, rules);
     try {

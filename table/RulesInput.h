@@ -80,4 +80,4 @@ std::optional<RuleSettings> ReadRulesForDialog();
 // A confirmed input: stores the settings into the engine state (the balance as both the
 // current and the configured starting balance) and writes the rules file from them. False
 // when the file could not be written (the settings are in the engine state all the same).
-bool StoreConfirmedRules(EngineState& game, const RuleSettings& rules);
+bool StoreConfirmedRules(Game& game, const RuleSettings& rules);

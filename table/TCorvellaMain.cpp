@@ -121,7 +121,7 @@ TCorvellaMain::TCorvellaMain(QWidget* parent) : QMainWindow(parent)
     }
 }
 
-EngineState& TCorvellaMain::Game()
+Game& TCorvellaMain::TableGame()
 {
     return game_;
 }

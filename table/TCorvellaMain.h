@@ -47,7 +47,7 @@ public:
     static bool InstantWaits();
 
     // The game the table plays, which its tool windows are opened for.
-    EngineState& Game();
+    Game& TableGame();
 
     // The waiting primitive: returns after ms while the window keeps handling events.
     void Wait(int ms);
@@ -298,7 +298,7 @@ private:
 
     // The table's game: the shoe, hands, money and counts it plays, which its tool windows,
     // its runs and its error reports are given.
-    EngineState game_;
+    Game game_;
     // The round in play, and where it is: dealing, the player's turn or the dealer's.
     std::optional<RoundDriver> round_;
     enum class RoundPhase { Dealing, Player, Dealer } phase_ = RoundPhase::Dealing;

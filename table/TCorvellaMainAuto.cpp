@@ -224,7 +224,7 @@ void TCorvellaMain::ShowCancelledRun(int rounds)
 
 void TCorvellaMain::ShowAutoRound()
 {
-    const EngineState& e = game_;
+    const Game& e = game_;
     Label15_->setText(QStringLiteral("ラウンド%1").arg(e.F_ExecNo));
     Label9_->setText(ToQt(FormatMoney(e.F_BALANCE.Value())));
     Label10_->setText(ToQt(FormatMoney(e.F_REPAYMENT.Value())));

@@ -53,7 +53,7 @@ void TCorvellaMain::ActionDealIMGClick()
     if (game_.F_PLAYMODE != 0 || busy_)
         return;
     const QScopedValueRollback<bool> step(busy_, true);
-    EngineState& e = game_;
+    Game& e = game_;
     if (bannerShown_ && e.F_BEFPLAYMODE != 2) {
         Label11_->setText(QStringLiteral("0.00"));
         RebetStake();
@@ -109,7 +109,7 @@ void TCorvellaMain::ActionDealIMGClick()
 
 void TCorvellaMain::OnRoundEvent(const RoundEvent& event)
 {
-    EngineState& e = game_;
+    Game& e = game_;
     const bool voice3 = NarrationVoice() == 3;
     switch (event.kind) {
     case RoundEventKind::RoundStarted:
@@ -206,7 +206,7 @@ void TCorvellaMain::OnRoundEvent(const RoundEvent& event)
 
 void TCorvellaMain::ShowDealtCard(const RoundEvent& event)
 {
-    EngineState& e = game_;
+    Game& e = game_;
     const int speed = e.GameSpeed;
     if (event.who == Dealer) {
         if (phase_ == RoundPhase::Dealer && !dealerDrew_) {
@@ -253,7 +253,7 @@ void TCorvellaMain::ShowDealtCard(const RoundEvent& event)
 
 void TCorvellaMain::ShowClosedHand(const RoundEvent& event)
 {
-    EngineState& e = game_;
+    Game& e = game_;
     const bool voice3 = NarrationVoice() == 3;
     ShowTotal(event.who, event.total);
     switch (event.close) {
@@ -282,7 +282,7 @@ void TCorvellaMain::ShowClosedHand(const RoundEvent& event)
 
 void TCorvellaMain::ShowSettledHand(const RoundEvent& event)
 {
-    EngineState& e = game_;
+    Game& e = game_;
     const bool voice3 = NarrationVoice() == 3;
     const size_t index = static_cast<size_t>(event.who - 1);
     if (event.blackjack) {
@@ -384,7 +384,7 @@ void TCorvellaMain::ActionDoubleIMGClick()
     if (game_.F_PLAYMODE != 1 || busy_ || !round_ || !round_->Offered().doubleDown)
         return;
     const QScopedValueRollback<bool> step(busy_, true);
-    EngineState& e = game_;
+    Game& e = game_;
     if (e.SheetBet(e.F_PLAYERSHEETNO).Value() > e.F_BALANCE.Value()) {
         MessageBoxCentered(this, SJIS("残高が足りません"), QMessageBox::Warning, QMessageBox::Ok);
         return;
@@ -400,7 +400,7 @@ void TCorvellaMain::ActionSplitIMGClick()
     if (game_.F_PLAYMODE != 1 || busy_ || !round_ || !round_->Offered().split)
         return;
     const QScopedValueRollback<bool> step(busy_, true);
-    EngineState& e = game_;
+    Game& e = game_;
     if (e.SheetBet(e.F_PLAYERSHEETNO).Value() > e.F_BALANCE.Value()) {
         MessageBoxCentered(this, SJIS("残高が足りません"), QMessageBox::Warning, QMessageBox::Ok);
         return;

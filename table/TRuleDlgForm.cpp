@@ -95,7 +95,7 @@ int WholeNumber(const std::string& text)
 
 } // namespace
 
-TRuleDlgForm::TRuleDlgForm(EngineState& game, QWidget* parent, bool mustConfirm)
+TRuleDlgForm::TRuleDlgForm(Game& game, QWidget* parent, bool mustConfirm)
     : QDialog(parent), game_(game)
 {
     setObjectName(QStringLiteral("TRuleDlgForm"));
@@ -391,7 +391,7 @@ void TRuleDlgForm::PlayModeComboChange()
                        QMessageBox::Ok);
 }
 
-int ShowRulesDialog(QWidget* owner, EngineState& game, bool mustConfirm)
+int ShowRulesDialog(QWidget* owner, Game& game, bool mustConfirm)
 {
     TRuleDlgForm dialog(game, owner, mustConfirm);
     return dialog.exec() == QDialog::Accepted ? 0 : -1;

@@ -24,7 +24,7 @@ class TRuleDlgForm : public QDialog
 
 public:
     // With mustConfirm the dialog can only be left with "設定" ("キャンセル" is disabled).
-    explicit TRuleDlgForm(EngineState& game, QWidget* parent = nullptr, bool mustConfirm = false);
+    explicit TRuleDlgForm(Game& game, QWidget* parent = nullptr, bool mustConfirm = false);
     TRuleDlgForm(const TRuleDlgForm&) = delete;
     TRuleDlgForm& operator=(const TRuleDlgForm&) = delete;
 
@@ -72,7 +72,7 @@ private:
     QPushButton* button1_ = nullptr;
     QPushButton* button2_ = nullptr;
 
-    EngineState& game_;          // the game the confirmed rules go to
+    Game& game_;                 // the game the confirmed rules go to
     bool painted_ = false;       // the first paint's reading is done
     bool centred_ = false;       // placed over the owner once
     bool showingValues_ = false; // controls are being set from the file: no interlock messages
@@ -80,4 +80,4 @@ private:
 
 // Creates the rules dialog centred over its owner, shows it modally and destroys it: 0 when
 // the user confirmed with "設定", -1 otherwise. With mustConfirm "キャンセル" is disabled.
-int ShowRulesDialog(QWidget* owner, EngineState& game, bool mustConfirm);
+int ShowRulesDialog(QWidget* owner, Game& game, bool mustConfirm);

@@ -119,7 +119,7 @@ struct TExpectedValueForm::Result
     std::array<double, 280> losses{};
 };
 
-TExpectedValueForm::TExpectedValueForm(const EngineState& table, QWidget* parent)
+TExpectedValueForm::TExpectedValueForm(const Game& table, QWidget* parent)
     : QDialog(parent), table_(table)
 {
     setObjectName(QStringLiteral("TExpectedValueForm"));

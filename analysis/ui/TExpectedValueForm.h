@@ -18,7 +18,7 @@ class QPushButton;
 class QTableWidget;
 class QThread;
 class StrategyChart;
-struct EngineState;
+struct Game;
 
 // The window "期待値分析": the exact expected values of the game under the rules of the table's
 // game it is given
@@ -35,7 +35,7 @@ class TExpectedValueForm : public QDialog
     Q_OBJECT
 
 public:
-    explicit TExpectedValueForm(const EngineState& table, QWidget* parent = nullptr);
+    explicit TExpectedValueForm(const Game& table, QWidget* parent = nullptr);
     ~TExpectedValueForm() override;
     TExpectedValueForm(const TExpectedValueForm&) = delete;
     TExpectedValueForm& operator=(const TExpectedValueForm&) = delete;
@@ -70,7 +70,7 @@ protected:
 private:
     struct Result;
 
-    const EngineState& table_;
+    const Game& table_;
 
     void BuildWindow();
     void Start(bool analyse);

@@ -44,7 +44,7 @@ private:
 };
 
 // Alternating wins and losses: even money won, then lost.
-void SettleAlternately(EngineState& game, int round, float stake)
+void SettleAlternately(Game& game, int round, float stake)
 {
     const bool won = round % 2 == 0;
     game.F_WINJUDGE = won ? "P,20" : "D,20";
@@ -58,7 +58,7 @@ void BM_CardRound(benchmark::State& state)
     const std::string file = folder.Write(
         "Card", "[BETTYPE]\r\nMode=Nomal\r\n[BETPATTERN]\r\nCardNo1=10,2,2,2,2,3,3,3\r\n"
                 "CardNo2=5%,1,1,1,1,3,3,3\r\nCardNo3=20,1,1,1,1,2,2,2\r\n");
-    EngineState game;
+    Game game;
     ResetEngineState(game);
     BetPatternFile pattern(file);
     int card = 1;
@@ -79,7 +79,7 @@ void BM_CountRound(benchmark::State& state)
         folder.Write("Count", "[BETTYPE]\r\nMode=Count\r\n[COUNTPATTERN]\r\nCountType=HILO\r\n"
                               "DefBet=10\r\nJyoken1=2,3,2.0\r\nJyoken2=1,1,1.5\r\n"
                               "Jyoken3=-1,4,0.5\r\n");
-    EngineState game;
+    Game game;
     ResetEngineState(game);
     BetPatternFile pattern(file);
     game.F_USE_COUNT = 20;
@@ -98,7 +98,7 @@ void BM_SpecialRound(benchmark::State& state)
     const std::string file =
         folder.Write("Unit", "[BETTYPE]\r\nMode=Special\r\nSubMode=Unit\r\n[BETPATTERN]\r\n"
                              "BaseUnit=1,1,1,1\r\nMaxBet=400\r\nIsTruncMaxBet=True\r\n");
-    EngineState game;
+    Game game;
     ResetEngineState(game);
     std::shared_ptr<IBetSystem> system;
     CreateBetSystem(file, system);

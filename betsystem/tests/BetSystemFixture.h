@@ -46,7 +46,7 @@ protected:
     }
 
     // The game the stakes are placed on.
-    EngineState game;
+    Game game;
     // The system a test makes and plays (current_bet_system.h).
     std::shared_ptr<IBetSystem> system_;
 

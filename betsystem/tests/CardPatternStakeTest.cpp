@@ -126,7 +126,7 @@ TEST_F(BetSystemTest, AFoundCardStakesAsTheCardNumberDoes)
         game.F_MAXIMUM = c.maximum;
         game.F_SHEET1BET.Set(0.0f);
         const StakeResult byNumber = CardPatternStake(game, c.card, file);
-        const EngineState expected = game;
+        const Game expected = game;
 
         game.F_BALANCE.Set(c.balance);
         game.F_SHEET1BET.Set(0.0f);

@@ -18,7 +18,7 @@ struct Counts
     int hiOpt = 0;
 };
 
-void SetCounts(EngineState& game, const Counts& counts)
+void SetCounts(Game& game, const Counts& counts)
 {
     game.F_USE_COUNT = counts.used;
     game.F_COUNT_HILO = counts.hilo;

@@ -8,7 +8,7 @@
 
 namespace {
 
-void SettledRound(EngineState& game, const char* judge, float staked, float paidBack)
+void SettledRound(Game& game, const char* judge, float staked, float paidBack)
 {
     game.F_WINJUDGE = judge;
     game.F_BETSTOTAL.Set(staked);

@@ -93,7 +93,7 @@ protected:
     }
 
     fs::path folder_;
-    EngineState game; // the game a report dumps
+    Game game; // the game a report dumps
 };
 
 TEST_F(ErrorReportUploadTest, AReportArrivesPackedAndOpensWithTheArchivePassword)

@@ -26,10 +26,10 @@ QPointer<TCardSeeThroughForm>& SeeThrough()
 
 } // namespace
 
-void ShowCountingWindow(QWidget* owner, const EngineState& game)
+void ShowCountingWindow(QWidget* owner, const Game& game)
 {
     QPointer<TCountingForm>& window = Counting();
-    if (window && &window->Game() != &game)
+    if (window && &window->ShownGame() != &game)
         delete window.data();
     if (!window)
         window = new TCountingForm(owner, game);
@@ -56,10 +56,10 @@ QWidget* CountingWindow()
     return Counting().data();
 }
 
-void ShowSeeThroughWindow(QWidget* owner, const EngineState& game)
+void ShowSeeThroughWindow(QWidget* owner, const Game& game)
 {
     QPointer<TCardSeeThroughForm>& window = SeeThrough();
-    if (window && &window->Game() != &game)
+    if (window && &window->ShownGame() != &game)
         delete window.data();
     if (App().F_SEETHROUGHFLG && window && window->isVisible())
         return;

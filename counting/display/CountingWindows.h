@@ -1,7 +1,7 @@
 #pragma once
 
 class QWidget;
-struct EngineState;
+struct Game;
 
 // What the table opens of the counting aids: the counting window and the see-through window,
 // each one window beside the table, created at its first opening and parented to the owner.
@@ -11,7 +11,7 @@ struct EngineState;
 
 // Opens (or keeps open) the counting window of the game with its texts reset, beside the owner
 // (on its left where there is room; see common/ui/ToolWindows.h).
-void ShowCountingWindow(QWidget* owner, const EngineState& game);
+void ShowCountingWindow(QWidget* owner, const Game& game);
 // Closes the counting window when it is open.
 void CloseCountingWindow();
 // Redraws the counting window's figures from its game's counts when it is open (after a
@@ -22,7 +22,7 @@ QWidget* CountingWindow();
 
 // Opens the see-through window beside the owner (on its right where there is room), showing
 // the next cards of the game's shoe. Does nothing while it is open for that game.
-void ShowSeeThroughWindow(QWidget* owner, const EngineState& game);
+void ShowSeeThroughWindow(QWidget* owner, const Game& game);
 // Closes the see-through window when it is open.
 void CloseSeeThroughWindow();
 // Shows the shoe's next twelve cards in the see-through window when it is open.

@@ -21,7 +21,7 @@ constexpr int ImageHeight = 83;
 
 } // namespace
 
-TCardSeeThroughForm::TCardSeeThroughForm(QWidget* owner, const EngineState& game)
+TCardSeeThroughForm::TCardSeeThroughForm(QWidget* owner, const Game& game)
     : ToolWindow(owner, ToolSide::Right, [] { App().F_SEETHROUGHFLG = false; }), game_(&game)
 {
     setObjectName(QStringLiteral("TCardSeeThroughForm"));

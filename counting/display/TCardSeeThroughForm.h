@@ -5,7 +5,7 @@
 #include <array>
 
 class QLabel;
-struct EngineState;
+struct Game;
 
 // The see-through window "カードシューター透視": the next twelve cards of the shoe, face up
 // with their names, in the group boxes "1".."12" (Image<i> above Label<i>) on black, from the
@@ -13,7 +13,7 @@ struct EngineState;
 class TCardSeeThroughForm : public ToolWindow
 {
 public:
-    TCardSeeThroughForm(QWidget* owner, const EngineState& game);
+    TCardSeeThroughForm(QWidget* owner, const Game& game);
     TCardSeeThroughForm(const TCardSeeThroughForm&) = delete;
     TCardSeeThroughForm& operator=(const TCardSeeThroughForm&) = delete;
 
@@ -26,10 +26,10 @@ public:
     // the note ShuffleNote that says so.
     void RefreshSeeThrough();
     // The game whose shoe it shows.
-    const EngineState& Game() const { return *game_; }
+    const Game& ShownGame() const { return *game_; }
 
 private:
-    const EngineState* game_;
+    const Game* game_;
     std::array<QWidget*, 12> slots_{};
     std::array<QLabel*, 12> images_{};
     std::array<QLabel*, 12> labels_{};

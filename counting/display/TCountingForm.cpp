@@ -50,7 +50,7 @@ void ShowFigure(QLabel* panel, const CountFigure& figure)
 
 } // namespace
 
-TCountingForm::TCountingForm(QWidget* owner, const EngineState& game)
+TCountingForm::TCountingForm(QWidget* owner, const Game& game)
     : ToolWindow(owner, ToolSide::Left, [] { App().F_COUNTINGFLG = false; }), game_(&game)
 {
     setObjectName(QStringLiteral("TCountingForm"));

@@ -3,7 +3,7 @@
 #include "counting/display/ToolWindow.h"
 
 class QLabel;
-struct EngineState;
+struct Game;
 
 // The counting window "カウンティング": the cards seen out of the shoe in the top bar Panel4,
 // then the Hi-Lo, KO and Hi-Opt I counts in the black panels Panel1..Panel3, each as a big
@@ -13,7 +13,7 @@ struct EngineState;
 class TCountingForm : public ToolWindow
 {
 public:
-    TCountingForm(QWidget* owner, const EngineState& game);
+    TCountingForm(QWidget* owner, const Game& game);
     TCountingForm(const TCountingForm&) = delete;
     TCountingForm& operator=(const TCountingForm&) = delete;
 
@@ -25,13 +25,13 @@ public:
     // The texts of a new window: "±0" in the panels, "0" in the four small figures.
     void ResetTexts();
     // The game whose counts it shows.
-    const EngineState& Game() const { return *game_; }
+    const Game& ShownGame() const { return *game_; }
 
 private:
     QLabel* AddPanel(const char* name, const char* heading, int top, const char* trueName,
                      const char* aceName);
 
-    const EngineState* game_;
+    const Game* game_;
     QLabel* Panel4_ = nullptr;
     QLabel* Panel1_ = nullptr;
     QLabel* Panel2_ = nullptr;

@@ -27,7 +27,7 @@ protected:
             CountCard(game, ParseCardCode(card));
     }
 
-    EngineState game;
+    Game game;
 };
 
 TEST_F(CountFiguresTest, RoundedFiguresAndTheirColours)

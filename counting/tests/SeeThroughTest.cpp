@@ -30,7 +30,7 @@ TEST(SeeThrough, CardNames)
 // During a round the slots follow the index through the shoe; past its end they hold no card.
 TEST(SeeThrough, SlotsFromTheIndexToTheEndOfTheShoe)
 {
-    EngineState game;
+    Game game;
     ResetEngineState(game);
     game.F_PLAYMODE = 1;
     EXPECT_EQ(NextShoeCards(game), (std::array<Card, SeeThroughSlots>{})); // no shoe yet
@@ -79,7 +79,7 @@ TEST(SeeThrough, NoCardsBetweenRoundsWhenTheNextDealShuffles)
         {1, 1, 1, 40, false, "a round that runs on past the penetration point"},
     };
     for (const auto& c : cases) {
-        EngineState e;
+        Game e;
         e.F_DECK = c.decks;
         BuildShoe(e);
         e.F_PLAYMODE = c.playMode;
@@ -95,7 +95,7 @@ TEST(SeeThrough, NoCardsBetweenRoundsWhenTheNextDealShuffles)
     }
 
     // No shoe yet: the first deal shuffles one, whatever the shuffle setting.
-    EngineState empty;
+    Game empty;
     empty.F_SHUFFLE = 1;
     EXPECT_TRUE(NextDealShuffles(empty));
 }

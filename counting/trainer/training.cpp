@@ -62,7 +62,7 @@ std::string CountModeText(CountKind kind)
     return "Nomal";
 }
 
-void ApplyTrainingSettings(EngineState& e)
+void ApplyTrainingSettings(Game& e)
 {
     ResetHands(e);
     ResetBets(e);
@@ -82,7 +82,7 @@ void ApplyTrainingSettings(EngineState& e)
     e.F_SPLIT_ACE_RESPLIT = false;
 }
 
-void SetDealTotals(EngineState& e)
+void SetDealTotals(Game& e)
 {
     e.F_PTOTALNO =
         TwoCardTotal(CardValue(e.F_P1CARDTBL.CardAt(0)), CardValue(e.F_P1CARDTBL.CardAt(1)));
@@ -90,14 +90,14 @@ void SetDealTotals(EngineState& e)
         TwoCardTotal(CardValue(e.F_DCARDTBL.CardAt(0)), CardValue(e.F_DCARDTBL.CardAt(1)));
 }
 
-void CountShownCard(EngineState& e, Card card, bool countedByEngine, RunningCounts& counts)
+void CountShownCard(Game& e, Card card, bool countedByEngine, RunningCounts& counts)
 {
     counts.See(card);
     if (!countedByEngine)
         CountCard(e, card);
 }
 
-void ResetTrainingCounts(EngineState& e, RunningCounts& counts)
+void ResetTrainingCounts(Game& e, RunningCounts& counts)
 {
     counts = RunningCounts{};
     ResetCounts(e);
@@ -119,12 +119,12 @@ void RunningCounts::See(Card card)
         ++hiOpt;
 }
 
-float HiOptAdjusted(const EngineState& e)
+float HiOptAdjusted(const Game& e)
 {
     return e.F_COUNT_HIOPT + HiOptAceAdjustment(e.F_USE_COUNT, e.F_COUNT_HIOPTACECNT);
 }
 
-QuizAnswer ExpectedQuizAnswer(const EngineState& e, CountKind kind, const RunningCounts& counts)
+QuizAnswer ExpectedQuizAnswer(const Game& e, CountKind kind, const RunningCounts& counts)
 {
     QuizAnswer answer;
     switch (kind) {
@@ -249,7 +249,7 @@ std::string ColumnText(int column)
     return {};
 }
 
-std::vector<Card> CardsOf(EngineState& e, int sheet)
+std::vector<Card> CardsOf(Game& e, int sheet)
 {
     const HandSlots& slots = sheet == 0 ? e.F_DCARDTBL : e.SheetCards(sheet);
     const int count = sheet == 0 ? e.F_DCARDIDX : e.SheetIndex(sheet);
@@ -259,7 +259,7 @@ std::vector<Card> CardsOf(EngineState& e, int sheet)
     return cards;
 }
 
-std::string ExpectedDecision(EngineState& e, const StrategyChart& chart)
+std::string ExpectedDecision(Game& e, const StrategyChart& chart)
 {
     const std::vector<int> hand = HandValues(CardsOf(e, e.F_PLAYERSHEETNO));
     const CountView counts{e.F_COUNT_MODE, e.F_COUNT_HILO, e.F_COUNT_KO, e.F_COUNT_HIOPT};
@@ -281,12 +281,12 @@ std::string DecisionWrongMessage(const std::string& expected)
     return SJIS("アクションが違います。正解ストラテジーは ") + expected + SJIS(" です");
 }
 
-bool ActiveHandHasRoom(EngineState& e)
+bool ActiveHandHasRoom(Game& e)
 {
     return e.SheetIndex(e.F_PLAYERSHEETNO) < HandSlots::SlotCount - 1;
 }
 
-AllowedActions OfferedActions(EngineState& e)
+AllowedActions OfferedActions(Game& e)
 {
     return RoundDriver(e, RoundRecording::Table).Offered();
 }

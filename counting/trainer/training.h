@@ -35,9 +35,9 @@ std::string CountModeText(CountKind kind);
 // card, a stake of 1.00 on one hand (other sheets 0.00), at most two hands, doubling after a
 // split, no re-split of aces; a balance of 1000.00 that always covers a double or a split.
 // Hands and bets are emptied first.
-void ApplyTrainingSettings(EngineState& e);
+void ApplyTrainingSettings(Game& e);
 // After DealRound: the two-card totals of sheet 1 and of the dealer.
-void SetDealTotals(EngineState& e);
+void SetDealTotals(Game& e);
 
 // The three running counts of the cards seen since the last new shoe.
 struct RunningCounts
@@ -52,12 +52,12 @@ struct RunningCounts
 // A card turned face up in the trainer, counted exactly once: into the running counts and,
 // unless the engine's own draw (a hit, a split, the dealer's play) already counted it, into
 // the engine's count fields.
-void CountShownCard(EngineState& e, Card card, bool countedByEngine, RunningCounts& counts);
+void CountShownCard(Game& e, Card card, bool countedByEngine, RunningCounts& counts);
 // A new shoe: the running counts and the engine's six count fields back to 0.
-void ResetTrainingCounts(EngineState& e, RunningCounts& counts);
+void ResetTrainingCounts(Game& e, RunningCounts& counts);
 
 // The Hi-Opt I true count with its ace adjustment, unrounded, from the engine's counts.
-float HiOptAdjusted(const EngineState& e);
+float HiOptAdjusted(const Game& e);
 
 // The quiz's right answer for a counting system from the running counts and the engine's
 // true counts.
@@ -67,7 +67,7 @@ struct QuizAnswer
     int trueCount = 0;   // rounded half away from zero
     float unrounded = 0; // for Hi-Opt I the adjusted value
 };
-QuizAnswer ExpectedQuizAnswer(const EngineState& e, CountKind kind, const RunningCounts& counts);
+QuizAnswer ExpectedQuizAnswer(const Game& e, CountKind kind, const RunningCounts& counts);
 bool IsQuizAnswerRight(const QuizAnswer& expected, int running, int trueCount);
 // "カウント値が違います。正解はランニングカウント %d トゥルーカウントが %d(%.4f) です"
 std::string QuizWrongMessage(const QuizAnswer& expected);
@@ -122,7 +122,7 @@ std::string ColumnText(int column);
 // The expected action of the engine's active hand: the chart's answer for its class against
 // the dealer's up card under the engine's count mode and counts, reduced by FilterAction to
 // what the rules and the hands allow. Empty when the chart has no answer.
-std::string ExpectedDecision(EngineState& e, const StrategyChart& chart);
+std::string ExpectedDecision(Game& e, const StrategyChart& chart);
 
 enum class Verdict { Right, Wrong, NotScored };
 // Compares the expected code's first letter with the action's letter. An empty expected
@@ -134,12 +134,12 @@ std::string DecisionWrongMessage(const std::string& expected);
 // The actions a round driver offers the engine's active hand; split aces aside, which only the
 // round that split them knows (the window asks its own round's driver).
 using AllowedActions = ActionOffer;
-AllowedActions OfferedActions(EngineState& e);
+AllowedActions OfferedActions(Game& e);
 // Whether the active hand has a slot for another card (a hand stands at nine cards).
-bool ActiveHandHasRoom(EngineState& e);
+bool ActiveHandHasRoom(Game& e);
 
 // The cards of a sheet (1..4) of the engine state, or of the dealer (0).
-std::vector<Card> CardsOf(EngineState& e, int sheet);
+std::vector<Card> CardsOf(Game& e, int sheet);
 
 // The user's wrong decisions of a session by chart cell, each with the right play.
 class MissedCells

@@ -55,7 +55,7 @@ protected:
     const std::filesystem::path& Folder() const { return folder_; }
 
     // The game the test plays.
-    EngineState game;
+    Game game;
 
 private:
     std::optional<TempInstallation> install_;

@@ -58,10 +58,10 @@ TEST_F(EngineTest, EachRecordPlaysOnItsOwnGenerator)
     const int firstDraw = game.F_CARDTBL.Random().UpTo(1000000);
     SeedRandom(game, 5);
     // Another record's seeding and drawing leave this game's sequence where it was.
-    EngineState other;
+    Game other;
     SeedRandom(other, 5);
     EXPECT_EQ(other.F_CARDTBL.Random().UpTo(1000000), firstDraw);
-    EngineState copy = other; // a copy goes on from where its original is
+    Game copy = other; // a copy goes on from where its original is
     EXPECT_EQ(copy.F_CARDTBL.Random().UpTo(1000000), other.F_CARDTBL.Random().UpTo(1000000));
     // A reset keeps the sequence too.
     ResetEngineState(game);

@@ -22,7 +22,7 @@ struct Seen
 class Recorder : public RoundEvents
 {
 public:
-    explicit Recorder(const EngineState& game) : game_(game) {}
+    explicit Recorder(const Game& game) : game_(game) {}
     void OnRoundEvent(const RoundEvent& event) override
     {
         seen.push_back({event, game_.F_COUNT_HILO, game_.F_USE_COUNT});
@@ -30,10 +30,10 @@ public:
     std::vector<Seen> seen;
 
 private:
-    const EngineState& game_;
+    const Game& game_;
 };
 
-void StackShoe(EngineState& e, std::initializer_list<const char*> codes)
+void StackShoe(Game& e, std::initializer_list<const char*> codes)
 {
     e.F_CARDTBL.clear();
     for (const char* code : codes)
@@ -41,7 +41,7 @@ void StackShoe(EngineState& e, std::initializer_list<const char*> codes)
     e.F_CARDTBLIDX = 0;
 }
 
-void PlaceStake(EngineState& e, float stake)
+void PlaceStake(Game& e, float stake)
 {
     ResetHands(e);
     ResetBets(e);
@@ -50,9 +50,9 @@ void PlaceStake(EngineState& e, float stake)
     e.F_BALANCE.Set(e.F_BALANCE.Value() - stake);
 }
 
-EngineState NewGame()
+Game NewGame()
 {
-    EngineState e;
+    Game e;
     ResetEngineState(e);
     e.F_DECK = 6;
     e.F_BALANCE.Set(1000.0f);
@@ -65,7 +65,7 @@ EngineState NewGame()
 // and the hole card only when it turns.
 TEST(RoundDriverTest, EventsComeInPlayOrderWithTheCountAsShown)
 {
-    EngineState e = NewGame();
+    Game e = NewGame();
     PlaceStake(e, 10);
     // 10-6 against 9 and a hole 7; the hit makes 21, the dealer draws a 2 to 18.
     StackShoe(e, {"H10", "S9", "D6", "C7", "H5", "S2"});
@@ -97,7 +97,7 @@ TEST(RoundDriverTest, EventsComeInPlayOrderWithTheCountAsShown)
     // The counts of the cards in the order they turn face up.
     const char* faceUp[] = {"H10", "S9", "D6", "H5", "C7", "S2"};
     const auto countOf = [&faceUp](int cards) {
-        EngineState reference = NewGame();
+        Game reference = NewGame();
         for (int i = 0; i < cards; ++i)
             CountCard(reference, ParseCardCode(faceUp[i]));
         return reference.F_COUNT_HILO;
@@ -128,7 +128,7 @@ TEST(RoundDriverTest, EventsComeInPlayOrderWithTheCountAsShown)
 // stake is gone from the hand.
 TEST(RoundDriverTest, TableRecordOfABustAndASurrender)
 {
-    EngineState e = NewGame();
+    Game e = NewGame();
     PlaceStake(e, 25);
     StackShoe(e, {"H10", "S9", "D6", "C8", "H13"});
     RoundDriver bust(e, RoundRecording::Table);
@@ -156,7 +156,7 @@ TEST(RoundDriverTest, SplitAcesTakeOneCardEachUnlessSplitAgain)
 {
     for (const bool resplit : {false, true}) {
         SCOPED_TRACE(resplit);
-        EngineState e = NewGame();
+        Game e = NewGame();
         e.F_SPLIT_MAX = 4;
         e.F_SPLIT_ACE_RESPLIT = resplit;
         PlaceStake(e, 10);
@@ -185,7 +185,7 @@ TEST(RoundDriverTest, SplitAcesTakeOneCardEachUnlessSplitAgain)
 // A split hand dealt 21 stands by itself and play moves on, as after a hand hit to 21.
 TEST(RoundDriverTest, ASplitHandDealtTwentyOneStandsByItself)
 {
-    EngineState e = NewGame();
+    Game e = NewGame();
     PlaceStake(e, 10);
     // 10-10 against 7; the new hand gets an ace, the first a 4.
     StackShoe(e, {"H10", "S7", "D13", "C10", "C1", "S4"});
@@ -207,7 +207,7 @@ TEST(RoundDriverTest, ASplitHandDealtTwentyOneStandsByItself)
 namespace {
 
 // A fixed way of playing that uses every action the round offers.
-bool PlayBySimpleRules(RoundDriver& round, EngineState& e)
+bool PlayBySimpleRules(RoundDriver& round, Game& e)
 {
     while (true) {
         const ActionOffer offer = round.Offered();
@@ -244,17 +244,17 @@ public:
 TEST(RoundDriverTest, EventsChangeNothingOfTheGame)
 {
     for (const RoundRecording recording : {RoundRecording::Run, RoundRecording::Table}) {
-        EngineState quiet = NewGame();
+        Game quiet = NewGame();
         quiet.F_SPLIT_MAX = 4;
         quiet.F_SPLIT_ACE_RESPLIT = true;
         quiet.F_SURRENDER = 2;
         quiet.F_DECK = 2;
         quiet.F_SHUFFLE = 1;
         SeedRandom(quiet, 20270104);
-        EngineState shown = quiet;
+        Game shown = quiet;
         Nothing events;
         for (int i = 0; i < 3000; ++i) {
-            for (EngineState* e : {&quiet, &shown}) {
+            for (Game* e : {&quiet, &shown}) {
                 std::vector<std::string> notices;
                 if (e->F_CARDTBL.empty() || NeedsReshuffle(*e, notices)) {
                     BuildShoe(*e);

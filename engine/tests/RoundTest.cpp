@@ -8,7 +8,7 @@
 namespace {
 
 // Deals the round from the stacked shoe and sets the opening totals as play does.
-void Deal(EngineState& game)
+void Deal(Game& game)
 {
     ++game.F_ExecNo;
     DealRound(game);

@@ -123,7 +123,7 @@ TEST_F(EngineTest, SeededShoesRepeatExactly)
 namespace {
 
 // Every card of a freshly built shoe in the order it is dealt.
-std::string DealtOrder(EngineState& game)
+std::string DealtOrder(Game& game)
 {
     std::string order;
     const size_t size = game.F_CARDTBL.size();

@@ -7,7 +7,7 @@
 
 // The sound state's file and path rules, without Qt: the settings file "System/Sound.dat",
 // the narration folder and the names of the narration and music files. The state itself is
-// the sound fields of EngineState (F_SOUNDPATH, MusicFolder, SoundVolume, NarrationVoice,
+// the sound fields of Game (F_SOUNDPATH, MusicFolder, SoundVolume, NarrationVoice,
 // MusicNumber); every path is code page 932 text with "/" between its parts.
 
 // "System/Sound.dat" below the program folder.

@@ -55,7 +55,7 @@ std::pair<int, int> BlankRun(const QString& text, const QFontMetrics& metrics)
 
 } // namespace
 
-TStopJyokenForm::TStopJyokenForm(EngineState& game, QWidget* parent) : QDialog(parent), game_(game)
+TStopJyokenForm::TStopJyokenForm(Game& game, QWidget* parent) : QDialog(parent), game_(game)
 {
     setObjectName(QStringLiteral("TStopJyokenForm"));
     setWindowTitle(QStringLiteral("オート実行　終了条件設定"));
@@ -157,7 +157,7 @@ void TStopJyokenForm::Button1Click()
     accept();
 }
 
-bool ShowAutoStopDialog(QWidget* owner, EngineState& game)
+bool ShowAutoStopDialog(QWidget* owner, Game& game)
 {
     TStopJyokenForm form(game, owner);
     form.ReadSettingsFile();

@@ -5,7 +5,7 @@
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
-struct EngineState;
+struct Game;
 
 // The stop-conditions dialog "オート実行　終了条件設定": the profit and the loss at which an
 // automatic run ends by itself (0 or empty: no limit). "設定" checks both boxes
@@ -16,7 +16,7 @@ class TStopJyokenForm : public QDialog
     Q_OBJECT
 
 public:
-    explicit TStopJyokenForm(EngineState& game, QWidget* parent = nullptr);
+    explicit TStopJyokenForm(Game& game, QWidget* parent = nullptr);
     TStopJyokenForm(const TStopJyokenForm&) = delete;
     TStopJyokenForm& operator=(const TStopJyokenForm&) = delete;
 
@@ -36,7 +36,7 @@ private:
     void ShowLimits();
     void Button1Click();
 
-    EngineState& game_;
+    Game& game_;
     QLineEdit* edit1_ = nullptr; // profit
     QLineEdit* edit2_ = nullptr; // loss
     QPushButton* button1_ = nullptr;
@@ -45,4 +45,4 @@ private:
 };
 
 // Shows the dialog for the game modally, centred over the owner: true when the limits were set.
-bool ShowAutoStopDialog(QWidget* owner, EngineState& game);
+bool ShowAutoStopDialog(QWidget* owner, Game& game);

@@ -60,7 +60,7 @@ void MillionRounds(benchmark::State& state)
     request.strategyName = Utf8ToShiftJis("基本戦略マルチデッキ");
     request.systemName = Utf8ToShiftJis("フラットベット");
     request.roundsText = std::to_string(state.range(0));
-    EngineState game;
+    Game game;
     for (auto _ : state) {
         state.PauseTiming();
         ResetEngineState(game);

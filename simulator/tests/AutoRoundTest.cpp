@@ -333,7 +333,7 @@ TEST_F(AutoRoundTest, RoundsWithoutTextPlayAndCountAsRoundsWithText)
                                           {Hard16, "R/H"}});
     game.F_SURRENDER = 2;
     game.F_RANDOMMODE = RandomModeLabel(RandomMode::Playtech); // shoes follow the payout
-    const EngineState start = game;
+    const Game start = game;
     const auto loaded = StrategyChart::Load(chart);
     auto play = [&](bool recordText) {
         game = start;
@@ -349,8 +349,8 @@ TEST_F(AutoRoundTest, RoundsWithoutTextPlayAndCountAsRoundsWithText)
         }
         return game;
     };
-    const EngineState withText = play(true);
-    const EngineState withoutText = play(false);
+    const Game withText = play(true);
+    const Game withoutText = play(false);
     EXPECT_FALSE(withText.F_ALLHISTORY.Text().empty());
     EXPECT_TRUE(withoutText.F_ALLHISTORY.Text().empty());
     EXPECT_TRUE(withoutText.F_HISTORY.empty());

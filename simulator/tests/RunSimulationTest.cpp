@@ -65,7 +65,7 @@ public:
         return requested;
     }
 
-    const EngineState* game = nullptr; // the game the run plays
+    const Game* game = nullptr; // the game the run plays
     bool withTable = false;
     bool cancelRequested = false;
     int cancelAt = 0;

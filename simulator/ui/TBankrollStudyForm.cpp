@@ -100,7 +100,7 @@ QValueAxis* Axis(const char* title, double low, double high)
 
 } // namespace
 
-TBankrollStudyForm::TBankrollStudyForm(const EngineState& table, QWidget* parent)
+TBankrollStudyForm::TBankrollStudyForm(const Game& table, QWidget* parent)
     : QWidget(parent, Qt::Window), table_(table)
 {
     setObjectName(QStringLiteral("BankrollStudyForm"));

@@ -24,7 +24,7 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QThread;
-struct EngineState;
+struct Game;
 
 class TBankrollStudyForm : public QWidget
 {
@@ -33,7 +33,7 @@ class TBankrollStudyForm : public QWidget
 public:
     // The exact return beside the study's figures is worked out under the rules of the table's
     // game; the trials play games of their own.
-    explicit TBankrollStudyForm(const EngineState& table, QWidget* parent = nullptr);
+    explicit TBankrollStudyForm(const Game& table, QWidget* parent = nullptr);
     ~TBankrollStudyForm() override;
 
     // Fills the lists from the strategy and betpattern folders and selects these names when
@@ -63,7 +63,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    const EngineState& table_;
+    const Game& table_;
 
     void ShowProgress(int trialsDone, int trials, long long roundsPlayed);
     void Finish(std::shared_ptr<StudyOutcome> outcome);

@@ -74,7 +74,7 @@ protected:
         window_ = std::make_unique<TCorvellaMain>();
         window_->show();
         QTest::qWait(50);
-        SeedRandom(window_->Game(), 11);
+        SeedRandom(window_->TableGame(), 11);
     }
 
     void TearDown() override
@@ -183,7 +183,7 @@ TEST_F(AutoGroupTest, RefusalsBeforeARun)
             window_->BtnAutoExecClick();
         ASSERT_FALSE(script_.Messages().empty());
         EXPECT_EQ(script_.Messages().back().text, QString::fromUtf8(c.message));
-        EXPECT_EQ(window_->Game().F_PLAYMODE, 0);
+        EXPECT_EQ(window_->TableGame().F_PLAYMODE, 0);
     }
     EXPECT_TRUE(QDir(folder_.filePath(QStringLiteral("log"))).isEmpty());
 }
@@ -204,8 +204,8 @@ TEST_F(AutoGroupTest, ARunWithoutTheTableEndsWithTheGraph)
     const QStringList log = LogLines();
     ASSERT_FALSE(log.isEmpty());
     EXPECT_TRUE(log.last().startsWith(QStringLiteral("---終了---")));
-    EXPECT_EQ(window_->Game().F_PLAYMODE, 0);
-    EXPECT_EQ(window_->Game().F_BEFPLAYMODE, 2);
+    EXPECT_EQ(window_->TableGame().F_PLAYMODE, 0);
+    EXPECT_EQ(window_->TableGame().F_BEFPLAYMODE, 2);
     EXPECT_FALSE(Find<QLabel>("Panel11")->isVisible());
     EXPECT_FALSE(Find<QPushButton>("BtnAutoCancel")->isEnabled());
 
@@ -213,7 +213,7 @@ TEST_F(AutoGroupTest, ARunWithoutTheTableEndsWithTheGraph)
     window_->BetsIMGClick();
     EXPECT_EQ(script_.Messages().back().text,
               QStringLiteral("オートプレー後の為、戦歴、残高をクリアします"));
-    EXPECT_EQ(window_->Game().F_BEFPLAYMODE, 0);
+    EXPECT_EQ(window_->TableGame().F_BEFPLAYMODE, 0);
     EXPECT_EQ(Find<QLabel>("Label15")->text(), QStringLiteral("ラウンド0"));
     EXPECT_EQ(Find<QLabel>("Label11")->text(), QStringLiteral("1.00"));
     EXPECT_EQ(Find<QLabel>("Label9")->text(), QStringLiteral("4999.00"));
@@ -224,7 +224,7 @@ TEST_F(AutoGroupTest, ARunWithoutTheTableEndsWithTheGraph)
 
 TEST_F(AutoGroupTest, AStopConditionEndsARunWithTheTable)
 {
-    SaveAutoStopLimits(window_->Game(), 30, 30);
+    SaveAutoStopLimits(window_->TableGame(), 30, 30);
     Choose("フラットベット", "基本戦略マルチデッキ", "1000");
     script_.QueueMessageBoxAnswer(QMessageBox::Ok);
     script_.QueueMessageBoxAnswer(QMessageBox::Yes);
@@ -272,7 +272,7 @@ TEST_F(AutoGroupTest, CancellingARunShowsNoGraphAndRestoresTheBalance)
     EXPECT_EQ(script_.Messages().back().text,
               QStringLiteral("オート実行を中断しました\n実行したラウンド数：10"));
     EXPECT_EQ(Find<QLabel>("Label9")->text(), QStringLiteral("5000.00"));
-    EXPECT_EQ(window_->Game().F_PLAYMODE, 0);
+    EXPECT_EQ(window_->TableGame().F_PLAYMODE, 0);
 }
 
 // Closing the window during a run cancels it; the window says how many rounds were played
@@ -375,9 +375,9 @@ TEST_F(AutoGroupTest, TheAdvisorAndTheTrainer)
     const int before = modalWindowsClosed_;
     window_->TrainingIMGClick();
     EXPECT_GT(modalWindowsClosed_, before);
-    EXPECT_EQ(window_->Game().F_PLAYMODE, 0);
+    EXPECT_EQ(window_->TableGame().F_PLAYMODE, 0);
     EXPECT_EQ(Find<QLabel>("Label9")->text(), QStringLiteral("5000.00"));
-    EXPECT_EQ(window_->Game().F_BALANCE.Text(), "5000");
+    EXPECT_EQ(window_->TableGame().F_BALANCE.Text(), "5000");
 }
 
 // The bankroll study button sits in the group's free corner and opens the study window with

@@ -14,7 +14,7 @@
 namespace {
 
 // Lays a finished hand onto sheet (or the dealer's): its cards, its closed total, "END".
-void Lay(EngineState& e, int who, std::initializer_list<const char*> codes,
+void Lay(Game& e, int who, std::initializer_list<const char*> codes,
          HandMarker marker = HandMarker::End)
 {
     HandSlots& slots = who == Dealer ? e.F_DCARDTBL : e.SheetCards(who);
@@ -91,7 +91,7 @@ TEST(HandResultTest, EachHandIsTaggedAsTheSettlementPaysIt)
          HandResult::Surrender},
     };
     for (const auto& c : cases) {
-        EngineState e;
+        Game e;
         ResetHands(e);
         ResetBets(e);
         e.F_HANDTOTAL = c.hands;

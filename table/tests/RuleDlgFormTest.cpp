@@ -93,9 +93,9 @@ RuleSettings Rules(const char* balance, int minimum, int maximum, bool memory, i
 }
 
 // The game the dialogs of these tests apply their rules to.
-EngineState& TestGame()
+Game& TestGame()
 {
-    static EngineState game;
+    static Game game;
     return game;
 }
 

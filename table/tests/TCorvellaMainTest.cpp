@@ -97,11 +97,11 @@ protected:
         QTest::qWait(50);
         for (int i = 0; i < 100 && Text("Label5").isEmpty() && window_->isVisible(); ++i)
             QTest::qWait(20);
-        Game().GameSpeed = 25;
+        TableGame().GameSpeed = 25;
     }
 
     // The game the table plays.
-    EngineState& Game() const { return window_->Game(); }
+    Game& TableGame() const { return window_->TableGame(); }
 
     // Answers every modal window that opens from now on: the rules dialog gets `act`, any
     // other window is closed. Counts them.
@@ -185,10 +185,10 @@ protected:
     // The shoe deals these cards from its start (player, dealer, player, dealer, ...).
     void StackShoe(std::initializer_list<const char*> codes)
     {
-        Game().F_CARDTBL.clear();
+        TableGame().F_CARDTBL.clear();
         for (const char* code : codes)
-            Game().F_CARDTBL.push_back(ParseCardCode(code));
-        Game().F_CARDTBLIDX = 0;
+            TableGame().F_CARDTBL.push_back(ParseCardCode(code));
+        TableGame().F_CARDTBLIDX = 0;
     }
 
     // The machine's own sound server and mixer are left alone.
@@ -318,7 +318,7 @@ TEST_F(MainWindowTest, DealingWithoutAStakeIsRefused)
     window_->ActionDealIMGClick();
     ASSERT_EQ(script_.Messages().size(), 1u);
     EXPECT_EQ(script_.Messages()[0].text, QStringLiteral("ベット額が0です"));
-    EXPECT_EQ(Game().F_PLAYMODE, 0);
+    EXPECT_EQ(TableGame().F_PLAYMODE, 0);
 }
 
 TEST_F(MainWindowTest, APlayerBlackjackPaysThreeToTwo)
@@ -327,13 +327,13 @@ TEST_F(MainWindowTest, APlayerBlackjackPaysThreeToTwo)
     Bet(5, 2);
     StackShoe({"H1", "S10", "D13", "C7"});
     window_->ActionDealIMGClick();
-    EXPECT_EQ(Game().F_PLAYMODE, 0);
+    EXPECT_EQ(TableGame().F_PLAYMODE, 0);
     EXPECT_EQ(Text("Telop"), QStringLiteral("YOU WIN!!"));
     EXPECT_TRUE(Find("Telop")->styleSheet().contains(QStringLiteral("#ff0000")));
     EXPECT_EQ(Text("Label9"), QStringLiteral("5015.00"));
     EXPECT_EQ(Text("Label10"), QStringLiteral("25.00"));
-    EXPECT_EQ(Game().F_PWIN, 1);
-    EXPECT_EQ(Game().F_HISTORY, "P,BJ,1,0,0");
+    EXPECT_EQ(TableGame().F_PWIN, 1);
+    EXPECT_EQ(TableGame().F_HISTORY, "P,BJ,1,0,0");
     EXPECT_TRUE(Find("PCardResult1")->isVisible());
     EXPECT_EQ(Text("PCardResult1"), QStringLiteral("BLACKJACK"));
     EXPECT_TRUE(Find("ActionDealIMG")->isVisible());
@@ -347,14 +347,14 @@ TEST_F(MainWindowTest, BustingASingleHandEndsTheRoundWithoutTheDealer)
     Bet(25);
     StackShoe({"H10", "S9", "D6", "C8", "H13", "S5"});
     window_->ActionDealIMGClick();
-    ASSERT_EQ(Game().F_PLAYMODE, 1);
+    ASSERT_EQ(TableGame().F_PLAYMODE, 1);
     EXPECT_TRUE(Find("ActionHitIMG")->isVisible());
     EXPECT_FALSE(Find("ActionSplitIMG")->isVisible());
     window_->ActionHitIMGClick();
-    EXPECT_EQ(Game().F_PLAYMODE, 0);
+    EXPECT_EQ(TableGame().F_PLAYMODE, 0);
     EXPECT_EQ(Text("Telop"), QStringLiteral("YOU LOSE"));
-    EXPECT_EQ(Game().F_HISTORY, "B,BURST,0,1,0");
-    EXPECT_EQ(Game().F_DCARDIDX, 2);
+    EXPECT_EQ(TableGame().F_HISTORY, "B,BURST,0,1,0");
+    EXPECT_EQ(TableGame().F_DCARDIDX, 2);
     EXPECT_EQ(Text("Label9"), QStringLiteral("4975.00"));
     EXPECT_EQ(Text("Label11"), QStringLiteral("25.00"));
     EXPECT_EQ(Text("PCardResult1"), QStringLiteral("BUST"));
@@ -370,20 +370,20 @@ TEST_F(MainWindowTest, SplitEightsArePlayedNewestFirst)
     window_->ActionDealIMGClick();
     ASSERT_TRUE(Find("ActionSplitIMG")->isVisible());
     window_->ActionSplitIMGClick();
-    EXPECT_EQ(Game().F_HANDTOTAL, 2);
-    EXPECT_EQ(Game().F_PLAYERSHEETNO, 2);
+    EXPECT_EQ(TableGame().F_HANDTOTAL, 2);
+    EXPECT_EQ(TableGame().F_PLAYERSHEETNO, 2);
     EXPECT_EQ(Text("PCardTotal2"), QStringLiteral("18"));
     EXPECT_EQ(Text("Label11"), QStringLiteral("50.00"));
     window_->ActionStandIMGClick();
-    EXPECT_EQ(Game().F_PLAYERSHEETNO, 1);
-    EXPECT_EQ(Game().F_PLAYMODE, 1);
+    EXPECT_EQ(TableGame().F_PLAYERSHEETNO, 1);
+    EXPECT_EQ(TableGame().F_PLAYMODE, 1);
     window_->ActionStandIMGClick();
-    EXPECT_EQ(Game().F_PLAYMODE, 0);
+    EXPECT_EQ(TableGame().F_PLAYMODE, 0);
     // Sheet 2's 18 beats 17, sheet 1's 11 loses: money says a draw, the tags say each.
     EXPECT_EQ(Text("Telop"), QStringLiteral("DRAW"));
     EXPECT_EQ(Text("PCardResult2"), QStringLiteral("WIN"));
     EXPECT_EQ(Text("PCardResult1"), QStringLiteral("LOSE"));
-    EXPECT_EQ(Game().F_TIE, 1);
+    EXPECT_EQ(TableGame().F_TIE, 1);
     EXPECT_EQ(Text("Label9"), QStringLiteral("5000.00"));
 }
 
@@ -404,18 +404,19 @@ TEST_F(MainWindowTest, SplitAcesOfferOnlyAReSplitAndThenStandByThemselves)
     window_->ActionDealIMGClick();
     ASSERT_TRUE(Find("ActionSplitIMG")->isVisible());
     window_->ActionSplitIMGClick();
-    EXPECT_EQ(Game().F_PLAYMODE, 1);
+    EXPECT_EQ(TableGame().F_PLAYMODE, 1);
     EXPECT_TRUE(Find("ActionSplitIMG")->isVisible());
     EXPECT_TRUE(Find("ActionStandIMG")->isVisible());
     EXPECT_FALSE(Find("ActionHitIMG")->isVisible());
     EXPECT_FALSE(Find("ActionDoubleIMG")->isVisible());
     window_->ActionHitIMGClick(); // not offered: nothing happens
-    EXPECT_EQ(Game().F_P2CARDIDX, 2);
+    EXPECT_EQ(TableGame().F_P2CARDIDX, 2);
 
     window_->ActionSplitIMGClick();
-    EXPECT_EQ(Game().F_PLAYMODE, 0);
-    EXPECT_EQ(Game().F_HANDTOTAL, 3);
-    for (const int index : {Game().F_P1CARDIDX, Game().F_P2CARDIDX, Game().F_P3CARDIDX})
+    EXPECT_EQ(TableGame().F_PLAYMODE, 0);
+    EXPECT_EQ(TableGame().F_HANDTOTAL, 3);
+    for (const int index :
+         {TableGame().F_P1CARDIDX, TableGame().F_P2CARDIDX, TableGame().F_P3CARDIDX})
         EXPECT_EQ(index, 2);
     // A-9 20 and A-K 21 beat 17, A-5 16 loses: 75 staked, 100 back.
     EXPECT_EQ(Text("Telop"), QStringLiteral("YOU WIN!!"));
@@ -435,15 +436,15 @@ TEST_F(MainWindowTest, EarlySurrenderAgainstADealerBlackjack)
     Bet(25, 2);
     StackShoe({"H10", "S1", "D6", "C13"});
     window_->ActionDealIMGClick();
-    ASSERT_EQ(Game().F_PLAYMODE, 1);
+    ASSERT_EQ(TableGame().F_PLAYMODE, 1);
     ASSERT_TRUE(Find("ActionsurrenderIMG")->isVisible());
     window_->ActionsurrenderIMGClick();
-    EXPECT_EQ(Game().F_PLAYMODE, 0);
+    EXPECT_EQ(TableGame().F_PLAYMODE, 0);
     EXPECT_EQ(Text("Telop"), QStringLiteral("SURRENDER"));
     EXPECT_EQ(Text("Label10"), QStringLiteral("25.00"));
     EXPECT_EQ(Text("Label9"), QStringLiteral("4975.00"));
     EXPECT_EQ(Text("PCardResult1"), QStringLiteral("SURRENDER"));
-    EXPECT_EQ(Game().F_HISTORY, "D,SURRENDER,0,1,0");
+    EXPECT_EQ(TableGame().F_HISTORY, "D,SURRENDER,0,1,0");
 }
 
 TEST_F(MainWindowTest, DoublingASoftSeventeenToTwentyOneStands)
@@ -453,9 +454,9 @@ TEST_F(MainWindowTest, DoublingASoftSeventeenToTwentyOneStands)
     // A-6 against 10-7; the double takes a 4: 21, and the hand stands on it.
     StackShoe({"H1", "S10", "D6", "C7", "C4"});
     window_->ActionDealIMGClick();
-    ASSERT_EQ(Game().F_PLAYMODE, 1);
+    ASSERT_EQ(TableGame().F_PLAYMODE, 1);
     window_->ActionDoubleIMGClick();
-    EXPECT_EQ(Game().F_PLAYMODE, 0);
+    EXPECT_EQ(TableGame().F_PLAYMODE, 0);
     EXPECT_TRUE(Find("P1CardDIMG")->isVisible());
     EXPECT_EQ(Text("PCardTotal1"), QStringLiteral("21"));
     EXPECT_EQ(Text("Telop"), QStringLiteral("YOU WIN!!"));
@@ -470,8 +471,8 @@ TEST_F(MainWindowTest, HittingToTwentyOneStandsByItself)
     StackShoe({"H10", "S10", "D5", "C8", "C6"});
     window_->ActionDealIMGClick();
     window_->ActionHitIMGClick();
-    EXPECT_EQ(Game().F_PLAYMODE, 0);
-    EXPECT_EQ(Game().F_WINJUDGE, "P,21");
+    EXPECT_EQ(TableGame().F_PLAYMODE, 0);
+    EXPECT_EQ(TableGame().F_WINJUDGE, "P,21");
     EXPECT_EQ(Text("Label10"), QStringLiteral("50.00"));
 }
 
@@ -486,7 +487,7 @@ TEST_F(MainWindowTest, ClosingKeepsTheRulesBalanceWithoutBalanceMemory)
     RuleSettings saved;
     ASSERT_TRUE(ParseRulesText(HexDecode(ReadWholeFile(RulesFilePath())), saved));
     EXPECT_EQ(saved.balance, "5000");
-    EXPECT_TRUE(Game().F_BALANCE.Text().empty()); // the state is cleared at the end
+    EXPECT_TRUE(TableGame().F_BALANCE.Text().empty()); // the state is cleared at the end
 }
 
 TEST_F(MainWindowTest, SplitAcesGetOneCardEachAndStandByThemselves)
@@ -497,9 +498,9 @@ TEST_F(MainWindowTest, SplitAcesGetOneCardEachAndStandByThemselves)
     window_->ActionDealIMGClick();
     ASSERT_TRUE(Find("ActionSplitIMG")->isVisible());
     window_->ActionSplitIMGClick();
-    EXPECT_EQ(Game().F_PLAYMODE, 0);
-    EXPECT_EQ(Game().F_P2CARDTBL.Text(), "D1,H5,END,,,,,,,");
-    EXPECT_EQ(Game().F_P1CARDTBL.Text(), "H1,S9,END,,,,,,,");
+    EXPECT_EQ(TableGame().F_PLAYMODE, 0);
+    EXPECT_EQ(TableGame().F_P2CARDTBL.Text(), "D1,H5,END,,,,,,,");
+    EXPECT_EQ(TableGame().F_P1CARDTBL.Text(), "H1,S9,END,,,,,,,");
     // 16 loses and 20 wins against 17: a draw by money.
     EXPECT_EQ(Text("Telop"), QStringLiteral("DRAW"));
     EXPECT_EQ(Text("PCardResult1"), QStringLiteral("WIN"));
@@ -517,24 +518,24 @@ TEST_F(MainWindowTest, ThreeHandsFromTwoSplitsAndTheKeyboard)
     Bet(25);
     StackShoe({"H8", "S10", "D8", "C7", "C8", "S3", "H2", "D10"});
     QTest::keyClick(window_.get(), Qt::Key_Return);
-    ASSERT_EQ(Game().F_PLAYMODE, 1);
+    ASSERT_EQ(TableGame().F_PLAYMODE, 1);
     QTest::keyClick(window_.get(), Qt::Key_P); // 8-8: sheet 2 gets another 8
-    ASSERT_EQ(Game().F_HANDTOTAL, 2);
+    ASSERT_EQ(TableGame().F_HANDTOTAL, 2);
     ASSERT_TRUE(Find("ActionSplitIMG")->isVisible());
     QTest::keyClick(window_.get(), Qt::Key_P); // and splits again onto sheet 3
-    EXPECT_EQ(Game().F_HANDTOTAL, 3);
-    EXPECT_EQ(Game().F_PLAYERSHEETNO, 3);
+    EXPECT_EQ(TableGame().F_HANDTOTAL, 3);
+    EXPECT_EQ(TableGame().F_PLAYERSHEETNO, 3);
     EXPECT_FALSE(Find("ActionSplitIMG")->isVisible());
     QTest::keyClick(window_.get(), Qt::Key_R); // not offered: nothing happens
-    EXPECT_EQ(Game().F_PLAYERSHEETNO, 3);
+    EXPECT_EQ(TableGame().F_PLAYERSHEETNO, 3);
     Snapshot(QStringLiteral("three-hands"));
 
     QTest::keyClick(window_.get(), Qt::Key_S); // sheet 3: 8-2
-    EXPECT_EQ(Game().F_PLAYERSHEETNO, 2);
+    EXPECT_EQ(TableGame().F_PLAYERSHEETNO, 2);
     QTest::keyClick(window_.get(), Qt::Key_S); // sheet 2: 8-10
-    EXPECT_EQ(Game().F_PLAYERSHEETNO, 1);
+    EXPECT_EQ(TableGame().F_PLAYERSHEETNO, 1);
     QTest::keyClick(window_.get(), Qt::Key_S); // sheet 1: 8-3
-    EXPECT_EQ(Game().F_PLAYMODE, 0);
+    EXPECT_EQ(TableGame().F_PLAYMODE, 0);
     EXPECT_EQ(Text("Label11"), QStringLiteral("75.00"));
     Snapshot(QStringLiteral("settled"));
 }
@@ -556,7 +557,7 @@ TEST_F(MainWindowTest, SplitHandsAreMarkedWhilePlayedAndTaggedAtTheEnd)
     EXPECT_TRUE(mark->geometry().contains(Find("P1Card2IMG")->geometry()));
 
     window_->ActionSplitIMGClick();
-    ASSERT_EQ(Game().F_PLAYERSHEETNO, 2);
+    ASSERT_EQ(TableGame().F_PLAYERSHEETNO, 2);
     EXPECT_TRUE(mark->isVisible());
     for (const char* card : {"P2Card1IMG", "P2Card2IMG", "PCardTotal2"})
         EXPECT_TRUE(mark->geometry().contains(Find(card)->geometry())) << card;
@@ -568,13 +569,13 @@ TEST_F(MainWindowTest, SplitHandsAreMarkedWhilePlayedAndTaggedAtTheEnd)
         EXPECT_FALSE(Find(tag)->isVisible()) << tag;
 
     window_->ActionStandIMGClick();
-    ASSERT_EQ(Game().F_PLAYERSHEETNO, 1);
+    ASSERT_EQ(TableGame().F_PLAYERSHEETNO, 1);
     EXPECT_TRUE(mark->geometry().contains(Find("P1Card2IMG")->geometry()));
     EXPECT_FALSE(mark->geometry().intersects(Find("P2Card1IMG")->geometry()));
     Snapshot(QStringLiteral("split-active"));
 
     window_->ActionHitIMGClick();
-    ASSERT_EQ(Game().F_PLAYMODE, 0);
+    ASSERT_EQ(TableGame().F_PLAYMODE, 0);
     EXPECT_FALSE(mark->isVisible());
     EXPECT_EQ(Text("Telop"), QStringLiteral("DRAW"));
     EXPECT_EQ(Text("PCardResult1"), QStringLiteral("BUST"));
@@ -614,9 +615,9 @@ TEST_F(MainWindowTest, ResultTagsOfOtherEndings)
         Bet(25);
         StackShoe(c.shoe);
         window_->ActionDealIMGClick();
-        if (Game().F_PLAYMODE == 1)
+        if (TableGame().F_PLAYMODE == 1)
             window_->ActionHitIMGClick();
-        ASSERT_EQ(Game().F_PLAYMODE, 0) << c.tag;
+        ASSERT_EQ(TableGame().F_PLAYMODE, 0) << c.tag;
         EXPECT_EQ(Text("PCardResult1"), QString::fromUtf8(c.tag));
     }
 }
@@ -632,7 +633,7 @@ TEST_F(MainWindowTest, NoActionIsShownAfterADoubleOrWhileTheDealerPlays)
     StackShoe({"H8", "S10", "D8", "C7", "H3", "S9", "D10"});
     window_->ActionDealIMGClick();
     window_->ActionSplitIMGClick();
-    ASSERT_EQ(Game().F_PLAYERSHEETNO, 2);
+    ASSERT_EQ(TableGame().F_PLAYERSHEETNO, 2);
     ASSERT_TRUE(Find("ActionDoubleIMG")->isVisible());
 
     // What is offered at every turn of the event loop while a step runs.
@@ -640,18 +641,19 @@ TEST_F(MainWindowTest, NoActionIsShownAfterADoubleOrWhileTheDealerPlays)
     std::vector<int> offeredToTheDealer;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (Game().F_PLAYMODE != 1)
+        if (TableGame().F_PLAYMODE != 1)
             return;
         int offered = 0;
         for (const char* action :
              {"ActionHitIMG", "ActionStandIMG", "ActionDoubleIMG", "ActionSplitIMG",
               "ActionsurrenderIMG", "HitLabel1", "StandLabel2"})
             offered += Find<QWidget>(action)->isVisible() ? 1 : 0;
-        (Game().F_PLAYERSHEETNO == 2 ? offeredOnSheet2 : offeredToTheDealer).push_back(offered);
+        (TableGame().F_PLAYERSHEETNO == 2 ? offeredOnSheet2 : offeredToTheDealer)
+            .push_back(offered);
     });
     watcher.start(0);
     window_->ActionDoubleIMGClick();
-    ASSERT_EQ(Game().F_PLAYERSHEETNO, 1);
+    ASSERT_EQ(TableGame().F_PLAYERSHEETNO, 1);
     ASSERT_FALSE(offeredOnSheet2.empty());
     EXPECT_EQ(std::count(offeredOnSheet2.begin(), offeredOnSheet2.end(), 0),
               static_cast<long>(offeredOnSheet2.size()));
@@ -662,7 +664,7 @@ TEST_F(MainWindowTest, NoActionIsShownAfterADoubleOrWhileTheDealerPlays)
     offeredToTheDealer.clear();
     window_->ActionStandIMGClick();
     watcher.stop();
-    ASSERT_EQ(Game().F_PLAYMODE, 0);
+    ASSERT_EQ(TableGame().F_PLAYMODE, 0);
     ASSERT_FALSE(offeredToTheDealer.empty());
     EXPECT_EQ(std::count(offeredToTheDealer.begin(), offeredToTheDealer.end(), 0),
               static_cast<long>(offeredToTheDealer.size()));
@@ -684,7 +686,7 @@ TEST_F(MainWindowTest, BettingByKeys)
     };
 
     key(Qt::Key_3);
-    EXPECT_EQ(Game().F_CHIPRATE, 25);
+    EXPECT_EQ(TableGame().F_CHIPRATE, 25);
     key(Qt::Key_Space);
     key(Qt::Key_Space);
     EXPECT_EQ(Text("Label11"), QStringLiteral("50.00"));
@@ -704,7 +706,7 @@ TEST_F(MainWindowTest, BettingByKeys)
     ASSERT_TRUE(logView->hasFocus());
     key(Qt::Key_6);
     key(Qt::Key_Space);
-    EXPECT_EQ(Game().F_CHIPRATE, 500);
+    EXPECT_EQ(TableGame().F_CHIPRATE, 500);
     EXPECT_EQ(Text("Label11"), QStringLiteral("500.00"));
     EXPECT_TRUE(script_.Messages().empty());
     key(Qt::Key_Backspace);
@@ -716,7 +718,7 @@ TEST_F(MainWindowTest, BettingByKeys)
     key(Qt::Key_Backspace);
     key(Qt::Key_7);
     EXPECT_EQ(rounds->text(), QStringLiteral("1007"));
-    EXPECT_EQ(Game().F_CHIPRATE, 500);
+    EXPECT_EQ(TableGame().F_CHIPRATE, 500);
     EXPECT_EQ(Text("Label11"), QStringLiteral("0.00"));
     window_->Image4Click();
 
@@ -724,12 +726,12 @@ TEST_F(MainWindowTest, BettingByKeys)
     Bet(25);
     StackShoe({"H10", "S10", "D6", "C8"});
     window_->ActionDealIMGClick();
-    ASSERT_EQ(Game().F_PLAYMODE, 1);
+    ASSERT_EQ(TableGame().F_PLAYMODE, 1);
     window_->setFocus();
     key(Qt::Key_2);
     key(Qt::Key_Space);
     key(Qt::Key_Backspace);
-    EXPECT_EQ(Game().F_CHIPRATE, 25);
+    EXPECT_EQ(TableGame().F_CHIPRATE, 25);
     EXPECT_EQ(Text("Label11"), QStringLiteral("25.00"));
 
     // The keys are listed where the pointer rests.
@@ -834,9 +836,9 @@ TEST_F(MainWindowTest, AStartWithoutUsableRulesAsksForThemFirst)
         EXPECT_EQ(Text("Label4"), QStringLiteral("10.00"));
         EXPECT_EQ(Text("Label5"), QStringLiteral("1000.00"));
         EXPECT_EQ(Text("Label9"), QStringLiteral("5000.00"));
-        EXPECT_EQ(Game().F_MINIMUM, 10);
-        EXPECT_EQ(Game().F_DECK, 6);
-        EXPECT_EQ(Game().F_BALANCE_DEF.Text(), "5000");
+        EXPECT_EQ(TableGame().F_MINIMUM, 10);
+        EXPECT_EQ(TableGame().F_DECK, 6);
+        EXPECT_EQ(TableGame().F_BALANCE_DEF.Text(), "5000");
         RuleSettings confirmed = DefaultRules();
         confirmed.minimum = 10;
         EXPECT_EQ(StoredRulesText(), c.written ? RulesText(confirmed) : std::string());
@@ -845,9 +847,9 @@ TEST_F(MainWindowTest, AStartWithoutUsableRulesAsksForThemFirst)
         Bet(5);
         EXPECT_EQ(Text("Label11"), QStringLiteral("10.00"));
         window_->ActionDealIMGClick();
-        EXPECT_EQ(Game().F_ExecNo, 1);
-        EXPECT_EQ(Game().F_BETSTOTAL.Text(), "10.00");
-        EXPECT_EQ(Game().F_CARDTBL.size(), 6u * 52u);
+        EXPECT_EQ(TableGame().F_ExecNo, 1);
+        EXPECT_EQ(TableGame().F_BETSTOTAL.Text(), "10.00");
+        EXPECT_EQ(TableGame().F_CARDTBL.size(), 6u * 52u);
     }
     EXPECT_TRUE(FolderExists(RulesFilePath()));
 }
@@ -874,10 +876,10 @@ TEST_F(MainWindowTest, CancellingTheRulesLeavesTheTableAsItWas)
     EXPECT_EQ(Text("Label9"), QStringLiteral("4975.00"));
     EXPECT_EQ(Text("Label4"), QStringLiteral("1.00"));
     EXPECT_EQ(Text("Telop"), QStringLiteral("YOU LOSE"));
-    EXPECT_EQ(Game().F_BALANCE.Text(), "4975.00");
-    EXPECT_EQ(Game().F_BALANCE_DEF.Text(), "5000");
-    EXPECT_EQ(Game().F_MINIMUM, 1);
-    EXPECT_EQ(Game().F_PWIN + Game().F_DWIN + Game().F_TIE, 1);
+    EXPECT_EQ(TableGame().F_BALANCE.Text(), "4975.00");
+    EXPECT_EQ(TableGame().F_BALANCE_DEF.Text(), "5000");
+    EXPECT_EQ(TableGame().F_MINIMUM, 1);
+    EXPECT_EQ(TableGame().F_PWIN + TableGame().F_DWIN + TableGame().F_TIE, 1);
 
     Bet(25);
     StackShoe({"H1", "S10", "D13", "C7"});
@@ -908,8 +910,8 @@ TEST_F(MainWindowTest, ConfirmingTheRulesRestartsTheTable)
     EXPECT_EQ(Text("Label15"), QStringLiteral("ラウンド0"));
     EXPECT_EQ(Text("Label11"), QStringLiteral("0.00"));
     EXPECT_FALSE(Find("Telop")->isVisible());
-    EXPECT_EQ(Game().F_BALANCE.Text(), "300.5");
-    EXPECT_EQ(Game().F_DECK, 6);
+    EXPECT_EQ(TableGame().F_BALANCE.Text(), "300.5");
+    EXPECT_EQ(TableGame().F_DECK, 6);
     RuleSettings stored = DefaultRules();
     stored.shuffle = 1;    // as the file had it
     stored.gameSpeed = 25; // the speed the fixture plays at
@@ -964,24 +966,24 @@ TEST_F(MainWindowTest, ControlsDoNothingWhileARoundStepRuns)
     StackShoe({"H10", "S5", "D6", "C7", "H13"});
     step(&TCorvellaMain::ActionDealIMGClick);
     EXPECT_GT(meddled, 0);
-    EXPECT_EQ(Game().F_PLAYMODE, 1);
-    EXPECT_EQ(Game().F_BETSTOTAL.Text(), "25.00");
+    EXPECT_EQ(TableGame().F_PLAYMODE, 1);
+    EXPECT_EQ(TableGame().F_BETSTOTAL.Text(), "25.00");
     EXPECT_EQ(Text("Label11"), QStringLiteral("25.00"));
     EXPECT_EQ(Text("Label9"), QStringLiteral("4950.00"));
-    EXPECT_EQ(Game().F_P1CARDIDX, 2);
+    EXPECT_EQ(TableGame().F_P1CARDIDX, 2);
 
     meddled = 0;
     step(&TCorvellaMain::ActionHitIMGClick);
     EXPECT_GT(meddled, 0);
-    EXPECT_EQ(Game().F_PLAYMODE, 0);
-    EXPECT_EQ(Game().F_HISTORY, "B,BURST,0,2,0");
+    EXPECT_EQ(TableGame().F_PLAYMODE, 0);
+    EXPECT_EQ(TableGame().F_HISTORY, "B,BURST,0,2,0");
     EXPECT_EQ(Text("Telop"), QStringLiteral("YOU LOSE"));
     EXPECT_EQ(Text("Label9"), QStringLiteral("4950.00"));
     EXPECT_EQ(Text("Label11"), QStringLiteral("25.00"));
 
-    EXPECT_EQ(Game().F_CHIPRATE, 25);
-    EXPECT_EQ(Game().F_LASTBETS, 25);
-    EXPECT_EQ(Game().F_ExecNo, 2);
+    EXPECT_EQ(TableGame().F_CHIPRATE, 25);
+    EXPECT_EQ(TableGame().F_LASTBETS, 25);
+    EXPECT_EQ(TableGame().F_ExecNo, 2);
     EXPECT_EQ(modalWindows_, 0);
     EXPECT_TRUE(script_.Messages().empty());
     EXPECT_FALSE(Find<QWidget>("SettingPanel")->isVisible());
@@ -1009,14 +1011,14 @@ TEST_F(MainWindowTest, ClosingDuringARound)
     EXPECT_EQ(Texts(script_),
               std::vector<QString>{QStringLiteral(
                   "ラウンドの処理中のため終了できません\n処理が終わってから閉じてください")});
-    ASSERT_EQ(Game().F_PLAYMODE, 1);
+    ASSERT_EQ(TableGame().F_PLAYMODE, 1);
     ASSERT_TRUE(Find("ActionHitIMG")->isVisible());
 
     EXPECT_TRUE(window_->close());
     EXPECT_FALSE(window_->isVisible());
     rules.balance = "4975.00";
     EXPECT_EQ(StoredRulesText(), RulesText(rules));
-    EXPECT_TRUE(Game().F_BALANCE.Text().empty());
+    EXPECT_TRUE(TableGame().F_BALANCE.Text().empty());
     EXPECT_EQ(script_.Messages().size(), 1u);
 }
 
@@ -1171,7 +1173,7 @@ TEST_F(MainWindowTest, ContactAndBoardButtonsOpenTheirWindowsBetweenRounds)
     Bet(25);
     StackShoe({"H10", "S10", "D6", "C8"});
     window_->ActionDealIMGClick();
-    ASSERT_EQ(Game().F_PLAYMODE, 1);
+    ASSERT_EQ(TableGame().F_PLAYMODE, 1);
     window_->BtnInfoClick();
     window_->KeijibanIMGClick();
     EXPECT_EQ(modals.size(), 1);
@@ -1228,7 +1230,7 @@ QString SeeThroughText(int slot)
 }
 
 // The see-through window shows the shoe's cards from its index on.
-void ExpectSeeThroughFromIndex(const EngineState& game)
+void ExpectSeeThroughFromIndex(const Game& game)
 {
     for (int slot = 1; slot <= 12; ++slot) {
         const size_t position = static_cast<size_t>(game.F_CARDTBLIDX + slot - 1);
@@ -1297,11 +1299,11 @@ TEST_F(MainWindowTest, TheCountingWindowFollowsEachCardAsItAppears)
     Bet(25);
     StackShoe({"H5", "S13", "D6", "C9", "H2"});
     window_->ActionDealIMGClick();
-    ASSERT_EQ(Game().F_PLAYMODE, 1);
+    ASSERT_EQ(TableGame().F_PLAYMODE, 1);
     window_->ActionHitIMGClick();
     SaveScreen("counting-beside-table.png");
     window_->ActionStandIMGClick(); // 13 against 19
-    EXPECT_EQ(Game().F_PLAYMODE, 0);
+    EXPECT_EQ(TableGame().F_PLAYMODE, 0);
     EXPECT_EQ(recorder.shown, (std::vector<QString>{
                                   QStringLiteral("1 / 52 +1 1.0196079"),
                                   QStringLiteral("2 / 52 ±0 -0.0203922"),
@@ -1310,24 +1312,24 @@ TEST_F(MainWindowTest, TheCountingWindowFollowsEachCardAsItAppears)
                                   QStringLiteral("5 / 52 +2 2.1241655"),
                               }));
     // Each card counted once.
-    EXPECT_EQ(Game().F_USE_COUNT, 5);
+    EXPECT_EQ(TableGame().F_USE_COUNT, 5);
 
     // Closed, and opened again between rounds: a new shoe, the counts back at zero.
     CountingWindow()->close();
     EXPECT_FALSE(App().F_COUNTINGFLG);
     window_->CountingSetBtnClick();
     EXPECT_TRUE(CountingWindow()->isVisible());
-    EXPECT_EQ(Game().F_USE_COUNT, 0);
-    EXPECT_TRUE(Game().F_CARDTBL.empty());
-    EXPECT_EQ(Game().F_ExecNo, 0);
+    EXPECT_EQ(TableGame().F_USE_COUNT, 0);
+    EXPECT_TRUE(TableGame().F_CARDTBL.empty());
+    EXPECT_EQ(TableGame().F_ExecNo, 0);
     EXPECT_EQ(Text("Label15"), QStringLiteral("ラウンド0"));
     EXPECT_EQ(CountingText("Panel1"), QStringLiteral("±0"));
     EXPECT_EQ(CountingText("HiLoTrueCntLabel"), QStringLiteral("0"));
     Bet(25);
     window_->ActionDealIMGClick(); // a new shuffled shoe: its first three cards counted
-    EXPECT_EQ(Game().F_USE_COUNT, Game().F_PLAYMODE == 1 ? 3 : 4);
+    EXPECT_EQ(TableGame().F_USE_COUNT, TableGame().F_PLAYMODE == 1 ? 3 : 4);
     EXPECT_EQ(CountingText("Panel4").section(QLatin1Char(' '), 0, 2),
-              QStringLiteral("%1 / 52").arg(Game().F_USE_COUNT));
+              QStringLiteral("%1 / 52").arg(TableGame().F_USE_COUNT));
 }
 
 // A split's two new cards are shown one at a time, each with the count at that moment.
@@ -1344,17 +1346,17 @@ TEST_F(MainWindowTest, TheCountingWindowShowsASplitCardByCard)
     StackShoe({"H8", "S7", "D8", "C10", "H4", "S13"});
     window_->ActionDealIMGClick();
     window_->ActionSplitIMGClick();
-    ASSERT_EQ(Game().F_HANDTOTAL, 2);
-    EXPECT_EQ(Game().F_USE_COUNT, 5);
+    ASSERT_EQ(TableGame().F_HANDTOTAL, 2);
+    EXPECT_EQ(TableGame().F_USE_COUNT, 5);
     ASSERT_GE(recorder.shown.size(), 5u);
     EXPECT_EQ(recorder.shown[3], QStringLiteral("4 / 52 +1 1.0833334"));
     EXPECT_EQ(recorder.shown[4], QStringLiteral("5 / 52 ±0 -0.0230496"));
-    const float hiLo = Game().F_COUNT_HILO;
+    const float hiLo = TableGame().F_COUNT_HILO;
     window_->ActionStandIMGClick();
     window_->ActionStandIMGClick();
-    EXPECT_EQ(Game().F_PLAYMODE, 0);
-    EXPECT_EQ(Game().F_USE_COUNT, 6); // and the hole card
-    EXPECT_LT(Game().F_COUNT_HILO, hiLo);
+    EXPECT_EQ(TableGame().F_PLAYMODE, 0);
+    EXPECT_EQ(TableGame().F_USE_COUNT, 6); // and the hole card
+    EXPECT_LT(TableGame().F_COUNT_HILO, hiLo);
 }
 
 // With a new shoe every round, or a mode other than the fair one, the counting button only
@@ -1392,7 +1394,7 @@ TEST_F(MainWindowTest, TheCountingButtonKeepsTheBalanceAndTheSeeThrough)
     window_->CountingSetBtnClick();
     EXPECT_TRUE(App().F_STRATEGYFLG); // the chart viewer stays open beside the table
     EXPECT_EQ(Text("Label9"), QStringLiteral("5037.50"));
-    EXPECT_EQ(Game().F_BALANCE.Text(), "5037.50");
+    EXPECT_EQ(TableGame().F_BALANCE.Text(), "5037.50");
     RuleSettings saved;
     ASSERT_TRUE(ParseRulesText(HexDecode(ReadWholeFile(RulesFilePath())), saved));
     EXPECT_EQ(saved.balance, "5037.50");
@@ -1402,7 +1404,7 @@ TEST_F(MainWindowTest, TheCountingButtonKeepsTheBalanceAndTheSeeThrough)
     EXPECT_EQ(SeeThroughText(1), QString()); // the shoe is gone until the next deal
     Bet(25);
     window_->ActionDealIMGClick();
-    ExpectSeeThroughFromIndex(Game()); // still refreshed after the reset
+    ExpectSeeThroughFromIndex(TableGame()); // still refreshed after the reset
     EXPECT_FALSE(SeeThroughText(1).isEmpty());
 }
 
@@ -1425,12 +1427,12 @@ TEST_F(MainWindowTest, TheSeeThroughWindowFollowsTheShoe)
 
     Bet(25);
     window_->ActionDealIMGClick(); // the first deal shuffles a shoe
-    ASSERT_EQ(Game().F_CARDTBL.size(), 52u);
-    ExpectSeeThroughFromIndex(Game());
+    ASSERT_EQ(TableGame().F_CARDTBL.size(), 52u);
+    ExpectSeeThroughFromIndex(TableGame());
     SaveScreen("see-through-fresh-shoe.png");
-    if (Game().F_PLAYMODE == 1) {
+    if (TableGame().F_PLAYMODE == 1) {
         window_->ActionStandIMGClick();
-        ExpectSeeThroughFromIndex(Game());
+        ExpectSeeThroughFromIndex(TableGame());
     }
 
     Bet(25);
@@ -1446,9 +1448,9 @@ TEST_F(MainWindowTest, TheSeeThroughWindowFollowsTheShoe)
     window_->ActionHitIMGClick(); // the 2: the last card of the stacked shoe
     EXPECT_EQ(SeeThroughText(1), QString());
     window_->ActionHitIMGClick(); // none left: a new shoe is built for this card
-    EXPECT_EQ(Game().F_CARDTBLIDX, 1);
-    EXPECT_EQ(Game().F_CARDTBL.size(), 52u);
-    ExpectSeeThroughFromIndex(Game());
+    EXPECT_EQ(TableGame().F_CARDTBLIDX, 1);
+    EXPECT_EQ(TableGame().F_CARDTBL.size(), 52u);
+    ExpectSeeThroughFromIndex(TableGame());
 }
 
 // With a new shoe at every deal, the shoe left between rounds is never dealt from: the
@@ -1479,16 +1481,16 @@ TEST_F(MainWindowTest, WithANewShoeEveryRoundTheSeeThroughShowsNoCardsBetweenRou
     for (int round = 0; round < 10 && !playedARound; ++round) {
         Bet(25);
         window_->ActionDealIMGClick();
-        ASSERT_EQ(Game().F_CARDTBL.size(), 52u);
-        if (Game().F_PLAYMODE == 1) {
+        ASSERT_EQ(TableGame().F_CARDTBL.size(), 52u);
+        if (TableGame().F_PLAYMODE == 1) {
             playedARound = true;
             EXPECT_FALSE(note->isVisibleTo(seeThrough));
-            ExpectSeeThroughFromIndex(Game());
+            ExpectSeeThroughFromIndex(TableGame());
             EXPECT_FALSE(SeeThroughText(1).isEmpty());
             window_->ActionStandIMGClick();
         }
-        ASSERT_EQ(Game().F_PLAYMODE, 0);
-        EXPECT_GT(Game().F_CARDTBLIDX, 3); // the round's shoe still holds cards
+        ASSERT_EQ(TableGame().F_PLAYMODE, 0);
+        EXPECT_GT(TableGame().F_CARDTBLIDX, 3); // the round's shoe still holds cards
         expectBetweenRounds(round);
     }
     EXPECT_TRUE(playedARound);
@@ -1511,12 +1513,12 @@ TEST_F(MainWindowTest, KeysPlayWhileTheCountingAidsAreOpen)
     Bet(25);
     StackShoe({"H10", "S10", "D2", "C7", "H3", "S9"});
     QTest::keyClick(QApplication::activeWindow(), Qt::Key_Return);
-    ASSERT_EQ(Game().F_PLAYMODE, 1);
+    ASSERT_EQ(TableGame().F_PLAYMODE, 1);
     QTest::keyClick(CountingWindow(), Qt::Key_H); // 12 takes the 3
-    EXPECT_EQ(Game().F_P1CARDIDX, 3);
+    EXPECT_EQ(TableGame().F_P1CARDIDX, 3);
     EXPECT_EQ(SeeThroughText(1), QStringLiteral("スペード9"));
     QTest::keyClick(SeeThroughWindow(), Qt::Key_S); // 15 against 17
-    EXPECT_EQ(Game().F_PLAYMODE, 0);
+    EXPECT_EQ(TableGame().F_PLAYMODE, 0);
     EXPECT_EQ(CountingText("Panel4").section(QLatin1Char(' '), 0, 2), QStringLiteral("5 / 52"));
 }
 
@@ -1547,12 +1549,12 @@ TEST_F(MainWindowTest, KeysPlayWhileTheViewerAndTheAdvisorAreOpen)
     Bet(25);
     StackShoe({"H10", "S10", "D2", "C7", "H3", "S9"});
     QTest::keyClick(cardButton, Qt::Key_Return);
-    ASSERT_EQ(Game().F_PLAYMODE, 1);
+    ASSERT_EQ(TableGame().F_PLAYMODE, 1);
     QTest::keyClick(grid, Qt::Key_H); // 12 takes the 3
-    EXPECT_EQ(Game().F_P1CARDIDX, 3);
+    EXPECT_EQ(TableGame().F_P1CARDIDX, 3);
     EXPECT_EQ(grid->item(1, 1) ? grid->item(1, 1)->text() : QString(), QString());
     QTest::keyClick(cardButton, Qt::Key_S); // 15 against 17
-    EXPECT_EQ(Game().F_PLAYMODE, 0);
+    EXPECT_EQ(TableGame().F_PLAYMODE, 0);
     EXPECT_EQ(advisor->Advisor().Used(), 1);
     EXPECT_FALSE(static_cast<BasicStrategyWindow*>(viewer)->IsModified());
     EXPECT_EQ(QApplication::activeWindow(), window_.get());
@@ -1592,7 +1594,7 @@ TEST(SingleInstance, ASecondInstanceIsTurnedAway)
 // The table's game at program end: every text and list emptied, every number zeroed.
 TEST(TableGameTest, ClearEmptiesEverything)
 {
-    EngineState game;
+    Game game;
     ResetEngineState(game);
     game.F_SHEET1BET.Set(10);
     game.F_BALANCE.Set(990);

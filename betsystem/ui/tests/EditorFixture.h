@@ -58,7 +58,7 @@ protected:
     }
 
     // The game the tests stake and run on.
-    EngineState game;
+    Game game;
 
     static std::string Base() { return BasePath(); }
     static std::string S(const char* utf8) { return Utf8ToShiftJis(utf8); }

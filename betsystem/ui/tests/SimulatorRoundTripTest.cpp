@@ -21,7 +21,7 @@ std::string StandingChart()
     return text;
 }
 
-SimulationOutcome RunFiftyRounds(EngineState& game, const std::string& system)
+SimulationOutcome RunFiftyRounds(Game& game, const std::string& system)
 {
     SimulationHost host;
     SimulationRequest request;

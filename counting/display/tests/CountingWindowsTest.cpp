@@ -88,7 +88,7 @@ protected:
     }
 
     QTemporaryDir folder_;
-    EngineState game; // the game the windows show
+    Game game; // the game the windows show
     std::unique_ptr<QWidget> owner_;
 };
 

@@ -42,7 +42,7 @@ struct LowTotal
     int low = 0;
     bool ace = false;
 };
-LowTotal LowTotalOf(EngineState& played, int sheet, int cards)
+LowTotal LowTotalOf(Game& played, int sheet, int cards)
 {
     LowTotal total;
     for (int i = 0; i < cards; ++i) {
@@ -56,7 +56,7 @@ LowTotal LowTotalOf(EngineState& played, int sheet, int cards)
 // The decision the round took at a hand's first `cards` cards: a hit when another card
 // followed, else a stand; 0 when the hand was not decided there (it was doubled, reached 21,
 // bust or ran out of slots).
-char PlayedAt(EngineState& played, int sheet, int cards, float openingStake)
+char PlayedAt(Game& played, int sheet, int cards, float openingStake)
 {
     const int dealt = played.SheetIndex(sheet);
     if (cards < dealt)
@@ -69,7 +69,7 @@ char PlayedAt(EngineState& played, int sheet, int cards, float openingStake)
     return 'S';
 }
 
-void CheckRound(const StrategyChart& chart, EngineState& played, float stake, Tally& tally)
+void CheckRound(const StrategyChart& chart, Game& played, float stake, Tally& tally)
 {
     const Card up = played.F_DCARDTBL.CardAt(0);
     for (int sheet = 1; sheet <= played.F_HANDTOTAL; ++sheet) {
@@ -79,7 +79,7 @@ void CheckRound(const StrategyChart& chart, EngineState& played, float stake, Ta
                 continue;
             ++tally.multiCardDecisions;
 
-            EngineState asked = played;
+            Game asked = played;
             asked.F_PLAYERSHEETNO = sheet;
             asked.SheetIndex(sheet) = cards;
             const std::string expected = ExpectedDecision(asked, chart);
@@ -111,7 +111,7 @@ TEST(MultiCardHands, TheTrainerExpectsWhatTheAutomaticRoundPlays)
         SCOPED_TRACE(name);
         const std::string path = ChartPath(name);
         const auto chart = StrategyChart::Load(path);
-        EngineState game;
+        Game game;
         ResetEngineState(game);
         RuleSettings rules = DefaultRules();
         rules.balance = "100000000";
@@ -133,7 +133,7 @@ TEST(MultiCardHands, TheTrainerExpectsWhatTheAutomaticRoundPlays)
             game.F_BALANCE.Set(game.F_BALANCE.Value() - Stake);
             std::string message;
             ASSERT_EQ(PlayAutoRound(game, *chart, message, false), 0) << message;
-            EngineState played = game;
+            Game played = game;
             CheckRound(*chart, played, Stake, tally);
             game = played;
         }

@@ -76,7 +76,7 @@ protected:
         return StrategyChart::FromText(text);
     }
 
-    EngineState game; // the session's game
+    Game game; // the session's game
     RunningCounts counts_;
 };
 

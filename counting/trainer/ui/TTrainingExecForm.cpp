@@ -86,8 +86,8 @@ void TTrainingExecForm::SetInstantWaits(bool instant)
     instantWaits = instant;
 }
 
-TTrainingExecForm::TTrainingExecForm(const std::vector<std::string>& parameters,
-                                     const EngineState& table, QWidget* parent)
+TTrainingExecForm::TTrainingExecForm(const std::vector<std::string>& parameters, const Game& table,
+                                     QWidget* parent)
     : QDialog(parent)
 {
     soundOn_ = IntParameter(parameters, "soundexec", 0) == 1;

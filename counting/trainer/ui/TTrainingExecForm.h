@@ -33,7 +33,7 @@ class TTrainingExecForm : public QDialog, private RoundEvents
 public:
     // `parameters` are the setup dialog's "key=value" lines; the session plays a game of its own
     // with the rules of the table's game.
-    TTrainingExecForm(const std::vector<std::string>& parameters, const EngineState& table,
+    TTrainingExecForm(const std::vector<std::string>& parameters, const Game& table,
                       QWidget* parent = nullptr);
     ~TTrainingExecForm() override;
 
@@ -63,7 +63,7 @@ public:
     double TotalLoss() const { return totalLoss_; }
     int LossCount() const { return lossCount_; }
     // The session's own game (tests stack its shoe).
-    EngineState& Game() { return game_; }
+    Game& SessionGame() { return game_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -72,7 +72,7 @@ protected:
 
 private:
     // The session's own game: the table's is left alone.
-    EngineState game_;
+    Game game_;
 
     void BuildWindow();
     // Returns false when the window is closing: the caller stops at once.

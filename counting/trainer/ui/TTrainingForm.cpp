@@ -43,8 +43,7 @@ QComboBox* ChartList(QWidget* parent, const char* name)
 
 } // namespace
 
-TTrainingForm::TTrainingForm(const EngineState& table, QWidget* parent)
-    : QDialog(parent), table_(table)
+TTrainingForm::TTrainingForm(const Game& table, QWidget* parent) : QDialog(parent), table_(table)
 {
     setObjectName(QStringLiteral("TTrainingForm"));
     setWindowTitle(QStringLiteral("トレーニング"));
@@ -241,7 +240,7 @@ void TTrainingForm::StartButtonClick()
     form->exec();
 }
 
-void ShowTraining(QWidget* owner, const EngineState& table)
+void ShowTraining(QWidget* owner, const Game& table)
 {
     SaveRules(table);
     // The sessions play games of their own: the table's game is as it was.

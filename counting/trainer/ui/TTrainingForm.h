@@ -9,7 +9,7 @@ class QComboBox;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
-struct EngineState;
+struct Game;
 
 // The trainer's setup: the kind of training, its strategy chart or counting system, the decks
 // and the game speed; "トレーニングを開始する" opens the training window modally, its session
@@ -17,7 +17,7 @@ struct EngineState;
 class TTrainingForm : public QDialog
 {
 public:
-    explicit TTrainingForm(const EngineState& table, QWidget* parent = nullptr);
+    explicit TTrainingForm(const Game& table, QWidget* parent = nullptr);
 
     // Refills both chart lists from the strategy folder: plain charts ("Nomal") in one, count
     // charts in the other, each behind the placeholder.
@@ -34,7 +34,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    const EngineState& table_;
+    const Game& table_;
     QRadioButton* radio1_ = nullptr;
     QRadioButton* radio2_ = nullptr;
     QRadioButton* radio3_ = nullptr;

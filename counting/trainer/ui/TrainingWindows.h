@@ -1,7 +1,7 @@
 #pragma once
 
 class QWidget;
-struct EngineState;
+struct Game;
 
 // The trainer as the main window's training button opens it, after the caller has closed its
 // see-through, counting, strategy-view and count-advisor windows and hidden its panels:
@@ -10,4 +10,4 @@ struct EngineState;
 // button). Every session plays a game of its own, with the table's rules: the table's game is
 // left as it was. The caller then resets its game and redraws the table. An
 // exception escaping here is the caller's to report (code -82).
-void ShowTraining(QWidget* owner, const EngineState& table);
+void ShowTraining(QWidget* owner, const Game& table);

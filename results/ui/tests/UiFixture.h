@@ -46,7 +46,7 @@ protected:
     }
 
     // The game the windows are given.
-    EngineState game;
+    Game game;
 
     // The installation folder as a code page 932 path with a trailing "/".
     static std::string Base() { return BasePath(); }

@@ -97,7 +97,7 @@ protected:
     void TearDown() override { install_.reset(); }
 
     // The game a test's runs play.
-    EngineState game;
+    Game game;
 
     static std::string Base() { return BasePath(); }
     static std::string ChartPath(const std::string& name)

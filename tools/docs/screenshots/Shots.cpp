@@ -103,7 +103,7 @@ struct ShotSession::State
             table = std::make_unique<TCorvellaMain>();
             // Nothing is dealt before the first display: seeded now, the shoes are those of a
             // seed given before the table was made.
-            SeedRandom(table->Game(), seed);
+            SeedRandom(table->TableGame(), seed);
             table->show();
             Require(
                 SettleUntil([this] { return !Child<QLabel>(*table, "Label5").text().isEmpty(); }),
@@ -120,14 +120,14 @@ struct ShotSession::State
         if (!roundDealt) {
             roundDealt = true;
             window.CountingSetBtnClick();
-            SeedRandom(window.Game(), TableSeed);
+            SeedRandom(window.TableGame(), TableSeed);
             window.ChipClick(25);
             window.BetsIMGClick();
             window.BetsIMGClick();
             window.ChipClick(5);
             window.BetsIMGClick();
             window.ActionDealIMGClick();
-            Require(window.Game().F_PLAYMODE == 1,
+            Require(window.TableGame().F_PLAYMODE == 1,
                     "the table's seeded round did not stop for a decision");
             // The hand's total blinks while the player decides: held in its first state.
             Child<QTimer>(window, "Timer1").stop();
@@ -141,9 +141,9 @@ struct ShotSession::State
         TCorvellaMain& window = DealtTable();
         if (!roundFinished) {
             roundFinished = true;
-            for (int i = 0; i < 8 && window.Game().F_PLAYMODE == 1; ++i)
+            for (int i = 0; i < 8 && window.TableGame().F_PLAYMODE == 1; ++i)
                 window.ActionStandIMGClick();
-            Require(window.Game().F_PLAYMODE == 0, "the table's round did not end");
+            Require(window.TableGame().F_PLAYMODE == 0, "the table's round did not end");
         }
         return window;
     }
@@ -160,7 +160,7 @@ struct ShotSession::State
         Choose(window, "BetSysCombo", QStringLiteral("ココモ法"));
         Choose(window, "StrategyCombo", MultiDeckChart);
         Child<QLineEdit>(window, "AutoCnt").setText(QStringLiteral("2000"));
-        SeedRandom(window.Game(), RunSeed);
+        SeedRandom(window.TableGame(), RunSeed);
         // "終了しました グラフを表示します"; closing the graph keeps nothing.
         script.QueueMessageBoxAnswer(QMessageBox::Ok);
         catcher.Queue([this](QWidget& modal) {
@@ -264,7 +264,7 @@ QImage LogViewerShot(ShotSession& session)
 QImage StopConditionsShot(ShotSession& session)
 {
     TCorvellaMain& table = session.Get().Table();
-    TStopJyokenForm form(table.Game(), &table);
+    TStopJyokenForm form(table.TableGame(), &table);
     form.ReadSettingsFile();
     return WindowPicture(form);
 }
@@ -277,7 +277,7 @@ QImage RulesShot(ShotSession& session)
     WriteRulesFile(DefaultRules());
     QImage picture;
     {
-        TRuleDlgForm form(table.Game(), &table);
+        TRuleDlgForm form(table.TableGame(), &table);
         picture = WindowPicture(form);
     }
     WriteRulesFile(ShotInstallation::Rules());
@@ -381,7 +381,7 @@ QImage DormioShot(ShotSession& session)
 QImage TrainingSetupShot(ShotSession& session)
 {
     TCorvellaMain& table = session.Get().Table();
-    TTrainingForm form(table.Game(), &table);
+    TTrainingForm form(table.TableGame(), &table);
     form.show();
     Settle();
     Child<QRadioButton>(form, "RadioButton1").setChecked(true);
@@ -392,7 +392,7 @@ QImage TrainingSetupShot(ShotSession& session)
 QImage TrainingShot(ShotSession& session)
 {
     TCorvellaMain& table = session.Get().Table();
-    TTrainingForm setup(table.Game(), &table);
+    TTrainingForm setup(table.TableGame(), &table);
     setup.show();
     Settle();
     Child<QRadioButton>(setup, "RadioButton1").setChecked(true);
@@ -402,13 +402,13 @@ QImage TrainingShot(ShotSession& session)
     TTrainingExecForm::SetInstantWaits(true);
     QImage picture;
     {
-        TTrainingExecForm form(parameters, table.Game(), &setup);
+        TTrainingExecForm form(parameters, table.TableGame(), &setup);
         form.show();
         Settle();
         // The session plays a game of its own, whose first shoe was shuffled when it opened:
         // the seeded one replaces it.
-        SeedRandom(form.Game(), TrainingSeed);
-        BuildShoe(form.Game());
+        SeedRandom(form.SessionGame(), TrainingSeed);
+        BuildShoe(form.SessionGame());
         form.StartButtonClick();
         picture = WindowPicture(form);
         form.EndButtonClick();
@@ -426,7 +426,7 @@ QImage CountQuizShot(ShotSession& session)
 QImage BankrollStudyShot(ShotSession& session)
 {
     TCorvellaMain& table = session.Get().Table();
-    TBankrollStudyForm form(table.Game(), &table);
+    TBankrollStudyForm form(table.TableGame(), &table);
     form.Prepare(FromQt(MultiDeckChart), Utf8ToShiftJis("ココモ法"), "5000");
     Child<QSpinBox>(form, "TrialsEdit").setValue(400);
     Child<QSpinBox>(form, "RoundsEdit").setValue(2000);
@@ -449,7 +449,7 @@ QImage BankrollStudyShot(ShotSession& session)
 QImage ExpectedValueShot(ShotSession& session)
 {
     TCorvellaMain& table = session.Get().Table();
-    TExpectedValueForm form(table.Game(), &table);
+    TExpectedValueForm form(table.TableGame(), &table);
     form.Prepare(FromQt(MultiDeckChart));
     form.show();
     Require(SettleUntil([&form] { return !form.IsRunning(); }, 60000),

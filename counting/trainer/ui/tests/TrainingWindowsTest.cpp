@@ -102,7 +102,7 @@ protected:
     }
 
     // The session's game deals exactly these cards, in this order, from index 0.
-    static void StackShoe(EngineState& game, std::initializer_list<const char*> codes)
+    static void StackShoe(Game& game, std::initializer_list<const char*> codes)
     {
         game.F_CARDTBL.clear();
         for (const char* code : codes)
@@ -143,7 +143,7 @@ protected:
     }
 
     std::filesystem::path folder_;
-    EngineState table_; // the table's game, whose rules the sessions play
+    Game table_; // the table's game, whose rules the sessions play
     QTimer quizAnswerer_;
     int quizzes_ = 0;
     std::vector<QRect> quizPlaces_; // where each quiz showed, on the screen
@@ -227,7 +227,7 @@ TEST_F(TrainingWindowsTest, CountChartCellsAreAnsweredAndAMissIsRecorded)
     form.show();
     DialogScript script;
     // 10, 10 up, 6 (hard 16 vs 10, Hi-Lo about -1.02); hole 9; a hit draws a 2, dealer 19.
-    StackShoe(form.Game(), {"H10", "D10", "S6", "C9", "H2", "D3", "S4", "C5", "H7", "D7"});
+    StackShoe(form.SessionGame(), {"H10", "D10", "S6", "C9", "H2", "D3", "S4", "C5", "H7", "D7"});
     Press(form, "StartButton");
     EXPECT_EQ(LabelText(form, "Label15"), QStringLiteral("ラウンド1"));
     EXPECT_EQ(LabelText(form, "PCardTotal1"), QStringLiteral("16"));
@@ -256,7 +256,7 @@ TEST_F(TrainingWindowsTest, CountChartCellsAreAnsweredAndAMissIsRecorded)
     ASSERT_FALSE(form.Missed().Empty());
     EXPECT_EQ(form.Missed().MostMissed(1)[0].cell, (ChartCell{9, 9}));
     // Player 10, 6, dealer 10, 9: four cards counted once each.
-    EXPECT_EQ(form.Game().F_USE_COUNT, 4);
+    EXPECT_EQ(form.SessionGame().F_USE_COUNT, 4);
     EXPECT_EQ(form.Counts().hiLo, -1); // 10, 10, 6, 9
     // The result and the miss stay on the table until the player moves on.
     EXPECT_EQ(form.Round(), 1);
@@ -281,7 +281,7 @@ TEST_F(TrainingWindowsTest, SurrenderTurnsTheHoleCardAndCountsItOnce)
     TTrainingExecForm form(Parameters(1, chart, -1), table_);
     form.show();
     DialogScript script;
-    StackShoe(form.Game(), {"H10", "D10", "S6", "C5", "H2", "D3"});
+    StackShoe(form.SessionGame(), {"H10", "D10", "S6", "C5", "H2", "D3"});
     Press(form, "StartButton");
     Press(form, "SurrenderButton");
     EXPECT_TRUE(script.Messages().empty());
@@ -289,7 +289,7 @@ TEST_F(TrainingWindowsTest, SurrenderTurnsTheHoleCardAndCountsItOnce)
     EXPECT_EQ(LabelText(form, "Label6"), QStringLiteral("1 / 1(100.00 %)"));
     EXPECT_EQ(LabelText(form, "PCardJudge1"), QStringLiteral("負け"));
     EXPECT_EQ(LabelText(form, "DCardTotal"), QStringLiteral("15"));
-    EXPECT_EQ(form.Game().F_USE_COUNT, 4);
+    EXPECT_EQ(form.SessionGame().F_USE_COUNT, 4);
     EXPECT_EQ(form.Counts().hiLo, 0); // 10, 10, 6, 5
     EXPECT_FALSE(Find<QPushButton>(form, "HitButton")->isEnabled());
 }
@@ -303,7 +303,7 @@ TEST_F(TrainingWindowsTest, AHandHitTo21StandsUncheckedAndIllegalActionsAreNotOf
     form.show();
     DialogScript script;
     // 5, 6 against 10 up, hole 9; the hit draws a 10 for 21; the dealer stands on 19.
-    StackShoe(form.Game(), {"H5", "D10", "S6", "C9", "H13", "D2"});
+    StackShoe(form.SessionGame(), {"H5", "D10", "S6", "C9", "H13", "D2"});
     Press(form, "StartButton");
     // No surrender under these rules, no split of unlike cards; a key for them does nothing.
     EXPECT_FALSE(Find<QPushButton>(form, "SurrenderButton")->isEnabled());
@@ -318,7 +318,7 @@ TEST_F(TrainingWindowsTest, AHandHitTo21StandsUncheckedAndIllegalActionsAreNotOf
     EXPECT_EQ(form.StrategyScore().tries, 1);
     EXPECT_EQ(form.StrategyScore().right, 1);
     EXPECT_EQ(LabelText(form, "PCardJudge1"), QStringLiteral("勝ち"));
-    EXPECT_EQ(form.Game().F_USE_COUNT, 5);
+    EXPECT_EQ(form.SessionGame().F_USE_COUNT, 5);
 }
 
 TEST_F(TrainingWindowsTest, AfterASplitHandHitTo21TheOtherHandsStandIsStillChecked)
@@ -330,7 +330,7 @@ TEST_F(TrainingWindowsTest, AfterASplitHandHitTo21TheOtherHandsStandIsStillCheck
     DialogScript script;
     // 8, 6 up, 8, hole 10; the split gives the new hand a 3 and the first a 2; the new hand
     // hits a 10 for 21; the dealer draws a 5 to 21.
-    StackShoe(form.Game(), {"H8", "D6", "S8", "C10", "H3", "D2", "C10", "S5"});
+    StackShoe(form.SessionGame(), {"H8", "D6", "S8", "C10", "H3", "D2", "C10", "S5"});
     Press(form, "StartButton");
     Press(form, "SplitButton");
     EXPECT_EQ(LabelText(form, "PCardTotal2"), QStringLiteral("11"));
@@ -345,7 +345,7 @@ TEST_F(TrainingWindowsTest, AfterASplitHandHitTo21TheOtherHandsStandIsStillCheck
     EXPECT_EQ(form.StrategyScore().right, 3);
     EXPECT_EQ(LabelText(form, "PCardJudge1"), QStringLiteral("負け"));
     EXPECT_EQ(LabelText(form, "PCardJudge2"), QStringLiteral("引分"));
-    EXPECT_EQ(form.Game().F_USE_COUNT, 8);
+    EXPECT_EQ(form.SessionGame().F_USE_COUNT, 8);
     EXPECT_EQ(form.Counts().hiLo, 2); // 8, 6, 8, 10, 3, 2, 10, 5
 }
 
@@ -357,14 +357,14 @@ TEST_F(TrainingWindowsTest, SplitAcesTakeOneCardEachAndTheDealerPlays)
     form.show();
     DialogScript script;
     // A, 6 up, A, hole 10; the new hand gets a 9, the first a 5; the dealer draws a 2 to 18.
-    StackShoe(form.Game(), {"H1", "D6", "S1", "C10", "H9", "D5", "S2", "C3"});
+    StackShoe(form.SessionGame(), {"H1", "D6", "S1", "C10", "H9", "D5", "S2", "C3"});
     Press(form, "StartButton");
     Press(form, "SplitButton");
     EXPECT_TRUE(script.Messages().empty());
     EXPECT_EQ(form.StrategyScore().tries, 1);
     EXPECT_EQ(form.StrategyScore().right, 1);
-    EXPECT_EQ(form.Game().F_P1CARDIDX, 2);
-    EXPECT_EQ(form.Game().F_P2CARDIDX, 2);
+    EXPECT_EQ(form.SessionGame().F_P1CARDIDX, 2);
+    EXPECT_EQ(form.SessionGame().F_P2CARDIDX, 2);
     for (const char* name :
          {"HitButton", "StandButton", "DoubleButton", "SplitButton", "SurrenderButton"})
         EXPECT_FALSE(Find<QPushButton>(form, name)->isEnabled()) << name;
@@ -372,7 +372,7 @@ TEST_F(TrainingWindowsTest, SplitAcesTakeOneCardEachAndTheDealerPlays)
     EXPECT_EQ(LabelText(form, "PCardJudge1"), QStringLiteral("負け"));
     EXPECT_EQ(LabelText(form, "PCardJudge2"), QStringLiteral("勝ち"));
     EXPECT_TRUE(Find<QPushButton>(form, "NextButton")->isVisible());
-    EXPECT_EQ(form.Game().F_USE_COUNT, 7);
+    EXPECT_EQ(form.SessionGame().F_USE_COUNT, 7);
     EXPECT_EQ(form.Counts().hiLo, 0); // A, 6, A, 10, 9, 5, 2
 }
 
@@ -384,11 +384,11 @@ TEST_F(TrainingWindowsTest, AHandASplitDeals21StandsUnchecked)
     form.show();
     DialogScript script;
     // 10, 9 up, 10, hole 8; the new hand gets an ace for 21, the first a 7 for 17.
-    StackShoe(form.Game(), {"H10", "D9", "S10", "C8", "H1", "D7", "S2"});
+    StackShoe(form.SessionGame(), {"H10", "D9", "S10", "C8", "H1", "D7", "S2"});
     Press(form, "StartButton");
     Press(form, "SplitButton");
     EXPECT_EQ(form.StrategyScore().tries, 1);
-    EXPECT_EQ(form.Game().F_PLAYERSHEETNO, 1);
+    EXPECT_EQ(form.SessionGame().F_PLAYERSHEETNO, 1);
     EXPECT_EQ(LabelText(form, "PCardTotal2"), QStringLiteral("21"));
     EXPECT_EQ(LabelText(form, "PCardTotal1"), QStringLiteral("17"));
     EXPECT_TRUE(Find<QPushButton>(form, "HitButton")->isEnabled());
@@ -407,7 +407,7 @@ TEST_F(TrainingWindowsTest, CountQuizScoresTheAnswer)
     DialogScript script;
     // Rounds until four have been played: the fourth always asks the quiz at its end.
     for (int round = 0; round < 4; ++round) {
-        StackShoe(form.Game(), {"H10", "D10", "S7", "C9", "H2", "D3"});
+        StackShoe(form.SessionGame(), {"H10", "D10", "S7", "C9", "H2", "D3"});
         Press(form, round == 0 ? "StartButton" : "NextButton");
         QApplication::processEvents();
         Press(form, "StandButton");
@@ -431,7 +431,7 @@ TEST_F(TrainingWindowsTest, TheNextHandWaitsForThePlayerAndTheScoresStayInSight)
     auto* next = Find<QPushButton>(form, "NextButton");
     for (int round = 1; round <= 4; ++round) {
         // 10, 10 up, 7; hole 9: the chart stands, the dealer has 19 and wins.
-        StackShoe(form.Game(), {"H10", "D10", "S7", "C9", "H2", "D3"});
+        StackShoe(form.SessionGame(), {"H10", "D10", "S7", "C9", "H2", "D3"});
         if (round == 1)
             Press(form, "StartButton");
         else
@@ -489,7 +489,7 @@ TEST_F(TrainingWindowsTest, ClosingDuringAWaitStopsTheRoundAndAClickDuringItIsIg
     TTrainingExecForm form(Parameters(1, chart, -1), table_);
     form.show();
     DialogScript script;
-    StackShoe(form.Game(), {"H2", "D10", "S3", "C9", "H4", "D3", "S6", "C5", "H2", "D3"});
+    StackShoe(form.SessionGame(), {"H2", "D10", "S3", "C9", "H4", "D3", "S6", "C5", "H2", "D3"});
     Press(form, "StartButton");
     QTest::qWait(200); // the deal's waits
     ASSERT_TRUE(Find<QPushButton>(form, "HitButton")->isEnabled());
@@ -499,12 +499,12 @@ TEST_F(TrainingWindowsTest, ClosingDuringAWaitStopsTheRoundAndAClickDuringItIsIg
     QTimer::singleShot(100, &form, [&form] { form.close(); });
     form.HitButtonClick();
     EXPECT_EQ(form.StrategyScore().tries, 1);
-    EXPECT_EQ(form.Game().F_P1CARDIDX, 2);
+    EXPECT_EQ(form.SessionGame().F_P1CARDIDX, 2);
     // No round timer plays on afterwards.
     QTest::qWait(1500);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.Round(), 1);
-    EXPECT_EQ(form.Game().F_P1CARDIDX, 2);
+    EXPECT_EQ(form.SessionGame().F_P1CARDIDX, 2);
 }
 
 // With CORVELLA_SCREENSHOT_DIR set (a run under a real display), a session is played with the
@@ -548,8 +548,8 @@ TEST_F(TrainingWindowsTest, Screenshots)
     form.move(10, 10);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    StackShoe(form.Game(), {"H10", "D10", "S6", "C9", "H5", "D3", "S6", "C5", "H10", "D7", "S8",
-                            "C4", "H9", "D2", "S5", "C6"});
+    StackShoe(form.SessionGame(), {"H10", "D10", "S6", "C9", "H5", "D3", "S6", "C5", "H10", "D7",
+                                   "S8", "C4", "H9", "D2", "S5", "C6"});
     Press(form, "StartButton");
     QTest::qWait(400);
     Press(form, "HitButton"); // 16 + 5: 21, stood for the player
