@@ -22,8 +22,6 @@ ErrorReportUploader::ErrorReportUploader(ServerSettings settings)
 
 ErrorReportUploader::~ErrorReportUploader()
 {
-    if (installedAsSender_)
-        SetErrorReportSender(nullptr);
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -88,14 +86,17 @@ void ErrorReportUploader::Run()
     changed_.notify_all();
 }
 
-std::unique_ptr<ErrorReportUploader> InstallErrorReportSender(const std::string& installFolder)
+std::unique_ptr<ErrorReportUploader> MakeErrorReportUploader(const std::string& installFolder)
 {
     ServerSettings settings = ServerSettings::Load(installFolder);
     if (!settings.HasMakerServer())
         return nullptr;
-    auto uploader = std::make_unique<ErrorReportUploader>(std::move(settings));
-    SetErrorReportSender(
-        [sender = uploader.get()](const std::string& folder) { sender->Send(folder); });
-    uploader->installedAsSender_ = true;
-    return uploader;
+    return std::make_unique<ErrorReportUploader>(std::move(settings));
+}
+
+ErrorReportSender ErrorReportSenderOf(ErrorReportUploader* uploader)
+{
+    if (uploader == nullptr)
+        return {};
+    return [uploader](const std::string& folder) { uploader->Send(folder); };
 }

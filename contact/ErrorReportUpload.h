@@ -7,6 +7,7 @@
 // uploader's own, so the windows never wait for the server. Failures stay silent.
 
 #include "common/net/server_settings.h"
+#include "engine/error_report.h"
 
 #include <condition_variable>
 #include <deque>
@@ -44,13 +45,12 @@ private:
     std::deque<Upload> queue_;
     bool busy_ = false;
     bool stopping_ = false;
-    bool installedAsSender_ = false;
     std::thread worker_;
-
-    friend std::unique_ptr<ErrorReportUploader> InstallErrorReportSender(const std::string&);
 };
 
-// Installs an uploader as the engine's error-report sender when the settings below the
-// installation folder name a maker server, and returns it; the sender is removed when the
-// uploader goes. Without a server nothing is installed (null): reports stay on the machine.
-std::unique_ptr<ErrorReportUploader> InstallErrorReportSender(const std::string& installFolder);
+// An uploader for the error reports when the settings below the installation folder name a
+// maker server; without a server none (null): reports stay on the machine.
+std::unique_ptr<ErrorReportUploader> MakeErrorReportUploader(const std::string& installFolder);
+// The sender that hands each report to the uploader (none without one). The uploader must
+// outlive whatever is given the sender.
+ErrorReportSender ErrorReportSenderOf(ErrorReportUploader* uploader);

@@ -7,34 +7,7 @@
 #include "common/fileio.h"
 
 #include <string_view>
-#include <utility>
 #include <vector>
-
-namespace {
-
-ErrorReportSender& Sender()
-{
-    static ErrorReportSender sender;
-    return sender;
-}
-
-ErrorReportShell& Shell()
-{
-    static ErrorReportShell shell;
-    return shell;
-}
-
-} // namespace
-
-void SetErrorReportSender(ErrorReportSender sender)
-{
-    Sender() = std::move(sender);
-}
-
-void SetErrorReportShell(ErrorReportShell shell)
-{
-    Shell() = std::move(shell);
-}
 
 std::string UnexpectedErrorMessage(const std::string& firstLine)
 {
@@ -54,8 +27,8 @@ void RecordErrorDetail(const std::string& detail)
     }
 }
 
-std::string SendErrorReport(const Game& e, const std::string& patternFile,
-                            const std::string& strategyFile)
+std::string SendErrorReport(const Game& e, const ErrorReporting& reporting,
+                            const std::string& patternFile, const std::string& strategyFile)
 {
     try {
         const std::string folder = BasePath() + "Errlog/" + FormatDateTime("yyyymmddhhnn", Now());
@@ -73,7 +46,7 @@ std::string SendErrorReport(const Game& e, const std::string& patternFile,
         // A dump that fails part way still goes out with the lines built so far.
         std::vector<std::string> lines;
         try {
-            lines = DumpEngineState(e, Shell() ? Shell()() : DumpShell{});
+            lines = DumpEngineState(e, reporting.shell ? reporting.shell() : DumpShell{});
         } catch (...) {
         }
         std::string text;
@@ -83,8 +56,8 @@ std::string SendErrorReport(const Game& e, const std::string& patternFile,
         }
         WriteWholeFile(folder + "/" + FormatDateTime("yyyymmddhhnn", Now()) + ".txt", text);
 
-        if (Sender())
-            Sender()(folder);
+        if (reporting.send)
+            reporting.send(folder);
         return folder;
     } catch (...) {
         // The report never interrupts the user beyond the caller's message.

@@ -3,8 +3,8 @@
 // The error report of an automatic run that failed unexpectedly: the whole engine state as
 // a dump, with copies of the run's strategy and bet pattern files, in a new folder
 // "Errlog/<yyyymmddhhnn>" below the program folder. Packing that folder into an archive and
-// sending it to the maker's server is done by the sender installed here (the network part
-// of the program installs one); without one the folder stays for the user to send.
+// sending it to the maker's server is done by the sender the program gives (the network part
+// of the program makes one); without one the folder stays for the user to send.
 
 #include <functional>
 #include <string>
@@ -12,19 +12,25 @@
 // Receives the report folder (code page 932 path, no trailing "/") once it is written.
 // Failures stay silent: the report never interrupts the user.
 using ErrorReportSender = std::function<void(const std::string& reportFolder)>;
-void SetErrorReportSender(ErrorReportSender sender);
 
 struct DumpShell;
-// Gives the dump the program's own state beside the game's (the main program installs one;
-// without one those fields are dumped empty).
+// Gives the dump the program's own state beside the game's.
 using ErrorReportShell = std::function<DumpShell()>;
-void SetErrorReportShell(ErrorReportShell shell);
 
-// Writes the report folder and hands it to the sender; returns the folder.
+// Where a program's error reports go and what they dump beside the game, handed to whatever
+// may report an error (the table window, a run through its host). Either may be empty: the
+// report then stays on the machine, or the program's fields are dumped empty.
+struct ErrorReporting
+{
+    ErrorReportSender send;
+    ErrorReportShell shell;
+};
+
 struct Game;
-// The dump is of the game given.
-std::string SendErrorReport(const Game& e, const std::string& patternFile,
-                            const std::string& strategyFile);
+// Writes the report folder, with the dump of the game given, and hands it to the sender;
+// returns the folder.
+std::string SendErrorReport(const Game& e, const ErrorReporting& reporting,
+                            const std::string& patternFile, const std::string& strategyFile);
 
 // Keeps the technical detail of an unexpected error (an exception's text, any encoding) for
 // the maker, away from the user's message: a line with the time is appended to

@@ -176,7 +176,7 @@ void Run::ReportFailure(const std::exception& error, const char* firstLine,
     }
     outcome.message = UnexpectedErrorMessage(Utf8ToShiftJis(firstLine));
     RecordErrorDetail(error.what());
-    SendErrorReport(e_, patternPath_, strategyPath_);
+    SendErrorReport(e_, host_.ErrorReports(), patternPath_, strategyPath_);
 }
 
 SimulationOutcome Run::Execute()

@@ -4,6 +4,8 @@
 // show, the run mode of the window, progress, a chance to let its event loop run, and the
 // user's cancel. Every hook has a do-nothing default, so a host overrides only what it shows.
 
+#include "engine/error_report.h"
+
 #include <string>
 
 class SimulationHost
@@ -31,4 +33,7 @@ public:
     virtual void ProcessMessages() {}
     // Whether the user asked the run to stop since the last call; the request is taken.
     virtual bool TakeCancelRequest() { return false; }
+    // Where the report of a run that failed unexpectedly goes (by default it stays on the
+    // machine, with only the game dumped).
+    virtual ErrorReporting ErrorReports() const { return {}; }
 };

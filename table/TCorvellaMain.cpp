@@ -82,11 +82,11 @@ TCorvellaMain::TCorvellaMain(QWidget* parent) : QMainWindow(parent)
     ResetEngineState(game_);
     ResetAppState();
     // An error report dumps the program's sound folder and open tool windows beside the game.
-    SetErrorReportShell([] {
+    errorReports_.shell = [] {
         const AppState& app = App();
         return DumpShell{app.F_SOUNDPATH, app.F_SEETHROUGHFLG, app.F_COUNTINGFLG,
                          app.F_DORMIOFLG, app.F_STRATEGYFLG,   app.F_TRAININGFLG};
-    });
+    };
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("Client"));
@@ -119,6 +119,11 @@ TCorvellaMain::TCorvellaMain(QWidget* parent) : QMainWindow(parent)
     } else {
         move(0, 0);
     }
+}
+
+void TCorvellaMain::SetErrorReportSender(ErrorReportSender send)
+{
+    errorReports_.send = std::move(send);
 }
 
 Game& TCorvellaMain::TableGame()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/card.h"
+#include "engine/error_report.h"
 #include "engine/hand_total.h"
 #include "engine/round_driver.h"
 #include "engine/round_events.h"
@@ -45,6 +46,9 @@ public:
     // play whole rounds without real time passing.
     static void SetInstantWaits(bool instant);
     static bool InstantWaits();
+
+    // Where the table's error reports, and those of its runs, are sent.
+    void SetErrorReportSender(ErrorReportSender send);
 
     // The game the table plays, which its tool windows are opened for.
     Game& TableGame();
@@ -299,6 +303,9 @@ private:
     // The table's game: the shoe, hands, money and counts it plays, which its tool windows,
     // its runs and its error reports are given.
     Game game_;
+    // The error reports of the table and its runs: the sender, and the program's state that
+    // they dump beside the game.
+    ErrorReporting errorReports_;
     // The round in play, and where it is: dealing, the player's turn or the dealer's.
     std::optional<RoundDriver> round_;
     enum class RoundPhase { Dealing, Player, Dealer } phase_ = RoundPhase::Dealing;

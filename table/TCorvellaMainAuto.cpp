@@ -50,6 +50,7 @@ public:
     {
         MessageBoxCentered(&window_, text, QMessageBox::Information, QMessageBox::Ok);
     }
+    ErrorReporting ErrorReports() const override { return window_.errorReports_; }
     void EnterRunMode() override
     {
         window_.EnterRunMode();

@@ -489,7 +489,7 @@ void TCorvellaMain::ReportUnexpectedError(const std::exception& error, const std
     RecordErrorDetail(error.what());
     MessageBoxCentered(this, UnexpectedErrorMessage(firstLine), QMessageBox::Critical,
                        QMessageBox::Ok);
-    SendErrorReport(game_, {}, {});
+    SendErrorReport(game_, errorReports_, {}, {});
 }
 
 void TCorvellaMain::CardShown()

@@ -46,9 +46,10 @@ int main(int argc, char* argv[])
         return 0;
 
     // Error reports go to the maker's server when one is set; they stay on the machine otherwise.
-    const auto errorReports = InstallErrorReportSender(BasePath());
+    const auto errorReports = MakeErrorReportUploader(BasePath());
 
     TCorvellaMain mainWindow;
+    mainWindow.SetErrorReportSender(ErrorReportSenderOf(errorReports.get()));
     instance.SetWindowToRaise(&mainWindow);
     mainWindow.show();
     return QApplication::exec();

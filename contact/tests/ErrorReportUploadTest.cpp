@@ -50,7 +50,6 @@ protected:
 
     void TearDown() override
     {
-        SetErrorReportSender(nullptr);
         ResetClock();
         fs::remove_all(folder_);
     }
@@ -100,12 +99,14 @@ TEST_F(ErrorReportUploadTest, AReportArrivesPackedAndOpensWithTheArchivePassword
 {
     TestServer server;
     WriteSettings("MakerServer=" + server.Url() + "/\r\n");
-    const auto uploader = InstallErrorReportSender(BasePath());
+    const auto uploader = MakeErrorReportUploader(BasePath());
+    const ErrorReporting reporting{ErrorReportSenderOf(uploader.get()), {}};
     ASSERT_NE(uploader, nullptr);
 
     const std::string pattern = WriteFile("Cocomo_syspattern.txt", "pattern of the run");
     const std::string strategy = WriteFile("Basic_strategy.txt", "strategy of the run");
-    EXPECT_EQ(SendErrorReport(game, pattern, strategy), BasePath() + "Errlog/202405060708");
+    EXPECT_EQ(SendErrorReport(game, reporting, pattern, strategy),
+              BasePath() + "Errlog/202405060708");
     uploader->WaitUntilIdle();
 
     ASSERT_EQ(server.RequestCount(), 1u);
@@ -131,12 +132,13 @@ TEST_F(ErrorReportUploadTest, TwoReportsOfOneMinuteArriveEachWithItsOwnFiles)
 {
     TestServer server;
     WriteSettings("MakerServer=" + server.Url() + "\r\nArchivePassword=pw2024\r\n");
-    const auto uploader = InstallErrorReportSender(BasePath());
+    const auto uploader = MakeErrorReportUploader(BasePath());
+    const ErrorReporting reporting{ErrorReportSenderOf(uploader.get()), {}};
     ASSERT_NE(uploader, nullptr);
 
-    SendErrorReport(game, WriteFile("A_syspattern.txt", "first pattern"),
+    SendErrorReport(game, reporting, WriteFile("A_syspattern.txt", "first pattern"),
                     WriteFile("A_strategy.txt", "first strategy"));
-    SendErrorReport(game, WriteFile("B_syspattern.txt", "second pattern"),
+    SendErrorReport(game, reporting, WriteFile("B_syspattern.txt", "second pattern"),
                     (folder_ / "missing_strategy.txt").string());
     uploader->WaitUntilIdle();
 
@@ -162,10 +164,12 @@ TEST_F(ErrorReportUploadTest, AFailedUploadLeavesTheReportOnTheMachine)
     TestServer server;
     server.SetDefaultReply(Reply::Status(404));
     WriteSettings("MakerServer=" + server.Url() + "\r\n");
-    const auto uploader = InstallErrorReportSender(BasePath());
+    const auto uploader = MakeErrorReportUploader(BasePath());
+    const ErrorReporting reporting{ErrorReportSenderOf(uploader.get()), {}};
     ASSERT_NE(uploader, nullptr);
 
-    SendErrorReport(game, WriteFile("A_syspattern.txt", "p"), WriteFile("A_strategy.txt", "s"));
+    SendErrorReport(game, reporting, WriteFile("A_syspattern.txt", "p"),
+                    WriteFile("A_strategy.txt", "s"));
     uploader->WaitUntilIdle();
     EXPECT_EQ(server.RequestCount(), 1u);
     EXPECT_TRUE(fs::is_regular_file(folder_ / "Errlog" / "202405060708.zip"));
@@ -177,22 +181,14 @@ TEST_F(ErrorReportUploadTest, WithoutAServerReportsStayOnTheMachine)
     TestServer server; // listening, but named by no setting
     for (const std::string settings : {"", "MakerServer=\r\nArchivePassword=x\r\n"}) {
         WriteSettings(settings);
-        EXPECT_EQ(InstallErrorReportSender(BasePath()), nullptr) << settings;
-        SendErrorReport(game, WriteFile("A_syspattern.txt", "p"), WriteFile("A_strategy.txt", "s"));
+        const auto uploader = MakeErrorReportUploader(BasePath());
+        EXPECT_EQ(uploader, nullptr) << settings;
+        const ErrorReporting reporting{ErrorReportSenderOf(uploader.get()), {}};
+        SendErrorReport(game, reporting, WriteFile("A_syspattern.txt", "p"),
+                        WriteFile("A_strategy.txt", "s"));
         EXPECT_TRUE(fs::is_regular_file(folder_ / "Errlog" / "202405060708" / "202405060708.txt"));
         EXPECT_FALSE(fs::exists(folder_ / "Errlog" / "202405060708.zip"));
     }
-    EXPECT_EQ(server.RequestCount(), 0u);
-}
-
-// The sender belongs to the uploader: once it is gone, reports are no longer packed.
-TEST_F(ErrorReportUploadTest, TheSenderEndsWithItsUploader)
-{
-    TestServer server;
-    WriteSettings("MakerServer=" + server.Url() + "\r\n");
-    InstallErrorReportSender(BasePath()).reset();
-    SendErrorReport(game, WriteFile("A_syspattern.txt", "p"), WriteFile("A_strategy.txt", "s"));
-    EXPECT_FALSE(fs::exists(folder_ / "Errlog" / "202405060708.zip"));
     EXPECT_EQ(server.RequestCount(), 0u);
 }
 

@@ -167,12 +167,11 @@ TEST_F(EngineTest, ErrorReportFolderHoldsTheDumpAndTheRunsFiles)
 {
     WriteWholeFile(BasePath() + "x_syspattern.txt", "[BETTYPE]\r\nMode=Nomal\r\n");
     std::string sent;
-    SetErrorReportSender([&sent](const std::string& folder) { sent = folder; });
+    const ErrorReporting reporting{[&sent](const std::string& folder) { sent = folder; }, {}};
     SetClock(DateTime{2026, 12, 15, 9, 5, 0, 0});
-    const std::string folder =
-        SendErrorReport(game, BasePath() + "x_syspattern.txt", BasePath() + "missing_strategy.txt");
+    const std::string folder = SendErrorReport(game, reporting, BasePath() + "x_syspattern.txt",
+                                               BasePath() + "missing_strategy.txt");
     ResetClock();
-    SetErrorReportSender(nullptr);
 
     EXPECT_EQ(folder, BasePath() + "Errlog/202612150905");
     EXPECT_EQ(sent, folder);
