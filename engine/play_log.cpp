@@ -11,6 +11,11 @@
 
 namespace {
 
+// The lines of a log are kept in blocks of this size; a new block is begun when the last one
+// has less room than a line of usual length (a longer line makes its block grow).
+constexpr std::size_t BlockBytes = std::size_t{4} << 20;
+constexpr std::size_t LineRoom = 1024;
+
 // Entry text of a hand's slot for the log, trimmed of blanks (card codes and markers never
 // contain any).
 void AppendEntries(std::string& out, const HandSlots& hand)
@@ -112,10 +117,9 @@ std::vector<std::string> ReportLines(const EngineState& e)
     return lines;
 }
 
-std::string RoundLine(const EngineState& e, std::string_view mode, std::string_view unitText)
+void AppendRoundLine(std::string& line, const EngineState& e, std::string_view mode,
+                     std::string_view unitText)
 {
-    std::string line;
-    line.reserve(320);
     line += SJIS("ラウンド:");
     AppendDecimal(line, e.F_ExecNo);
     line += SJIS(" ベット額:");
@@ -145,13 +149,20 @@ std::string RoundLine(const EngineState& e, std::string_view mode, std::string_v
         line += unitText;
         line += ')';
     }
+}
+
+std::string RoundLine(const EngineState& e, std::string_view mode, std::string_view unitText)
+{
+    std::string line;
+    line.reserve(320);
+    AppendRoundLine(line, e, mode, unitText);
     return line;
 }
 
 void AddRoundLine(const EngineState& e, std::string_view mode, std::string_view unitText,
                   PlayLog& log)
 {
-    log.Add(RoundLine(e, mode, unitText));
+    log.AddWith([&](std::string& out) { AppendRoundLine(out, e, mode, unitText); });
 }
 
 PlayLog::PlayLog(std::string logPath, std::size_t keptBytes)
@@ -166,22 +177,50 @@ PlayLog::~PlayLog()
     DeleteFileRetry(bodyPath_);
 }
 
+std::string& PlayLog::Room()
+{
+    if (!blocks_.empty()) {
+        std::string& last = blocks_.back();
+        if (last.capacity() - last.size() >= LineRoom)
+            return last;
+        if (spilled_) {
+            // A run too long to keep: its lines go on in the work file, a block at a time.
+            body_->Write(last);
+            last.clear();
+            return last;
+        }
+        keptSize_ += last.size();
+    }
+    std::string& block = blocks_.emplace_back();
+    block.reserve(BlockBytes);
+    return block;
+}
+
+void PlayLog::Ended(std::size_t start)
+{
+    std::string& block = blocks_.back();
+    lastStart_ = start;
+    lastLength_ = block.size() - start;
+    block += "\r\n";
+    ++lineCount_;
+    if (!spilled_ && keptSize_ + block.size() > keptBytes_)
+        Spill();
+}
+
+void PlayLog::Spill()
+{
+    // Every full block goes to the work file; the last one, which holds the last line, stays
+    // until it is full in its turn.
+    for (std::size_t i = 0; i + 1 < blocks_.size(); ++i)
+        body_->Write(blocks_[i]);
+    blocks_.erase(blocks_.begin(), blocks_.end() - 1);
+    keptSize_ = 0;
+    spilled_ = true;
+}
+
 void PlayLog::Add(std::string_view line)
 {
-    if (spilled_) {
-        body_->WriteLine(line);
-    } else {
-        kept_ += line;
-        kept_ += "\r\n";
-        // A run too long to keep in memory goes on in the work file.
-        if (kept_.size() > keptBytes_) {
-            body_->Write(kept_);
-            std::string().swap(kept_);
-            spilled_ = true;
-        }
-    }
-    ++lineCount_;
-    lastLine_.assign(line);
+    AddWith([line](std::string& out) { out += line; });
 }
 
 void PlayLog::Add(const std::vector<std::string>& lines)
@@ -190,9 +229,16 @@ void PlayLog::Add(const std::vector<std::string>& lines)
         Add(line);
 }
 
+std::string PlayLog::LastLine() const
+{
+    return lineCount_ == 0 ? std::string() : blocks_.back().substr(lastStart_, lastLength_);
+}
+
 void PlayLog::WriteReport(const EngineState& e, const DateTime& endTime)
 {
     Add(EndLine(e, endTime));
+    if (spilled_)
+        body_->Write(blocks_.back());
     body_->Close();
 
     // The report goes first, so the lines of the run follow it: from memory, written once, or
@@ -202,10 +248,12 @@ void PlayLog::WriteReport(const EngineState& e, const DateTime& endTime)
         FileWriter out(partPath, FileWriter::Mode::Replace);
         for (const std::string& line : ReportLines(e))
             out.WriteLine(line);
-        if (spilled_)
+        if (spilled_) {
             out.WriteFileContents(bodyPath_);
-        else
-            out.Write(kept_);
+        } else {
+            for (const std::string& block : blocks_)
+                out.Write(block);
+        }
         out.Close();
     }
     if (!MoveFileOver(partPath, logPath_)) {
