@@ -48,12 +48,17 @@ std::string GraphHeaderLine(long long initialBalance, int rounds, std::string_vi
     return line;
 }
 
+void AppendGraphRoundLine(std::string& out, long long balance, long long flatBalance)
+{
+    AppendDecimal(out, balance);
+    out += ',';
+    AppendDecimal(out, flatBalance);
+}
+
 std::string GraphRoundLine(long long balance, long long flatBalance)
 {
     std::string line;
-    AppendDecimal(line, balance);
-    line += ',';
-    AppendDecimal(line, flatBalance);
+    AppendGraphRoundLine(line, balance, flatBalance);
     return line;
 }
 
