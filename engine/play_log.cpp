@@ -6,8 +6,13 @@
 #include "common/fileio.h"
 #include "common/textvalues.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -16,24 +21,90 @@ namespace {
 constexpr std::size_t BlockBytes = std::size_t{4} << 20;
 constexpr std::size_t LineRoom = 1024;
 
-// Entry text of a hand's slot for the log, trimmed of blanks (card codes and markers never
-// contain any).
-void AppendEntries(std::string& out, const HandSlots& hand)
+// A line put together in a buffer large enough for it (worked out by the caller), so that no
+// piece of it checks for room.
+class LineBuilder
 {
-    const std::string& arrow = SJIS("→");
-    bool first = true;
+public:
+    explicit LineBuilder(char* buffer) : begin_(buffer), p_(buffer) {}
+
+    void Put(std::string_view text)
+    {
+        std::memcpy(p_, text.data(), text.size());
+        p_ += text.size();
+    }
+    void Put(char c) { *p_++ = c; }
+    void Decimal(long long value) { p_ = std::to_chars(p_, p_ + 24, value).ptr; }
+    std::string_view Text() const
+    {
+        return std::string_view(begin_, static_cast<std::size_t>(p_ - begin_));
+    }
+
+private:
+    char* begin_;
+    char* p_;
+};
+
+// The log's texts of a card code or marker, written once from the engine's own.
+struct EntryText
+{
+    char text[16];
+    std::uint8_t size = 0;
+};
+
+const std::array<EntryText, 256>& EntryTexts()
+{
+    static const std::array<EntryText, 256> texts = [] {
+        std::array<EntryText, 256> all{};
+        const auto keep = [&all](int code, const std::string& text) {
+            EntryText& entry = all[static_cast<std::size_t>(code)];
+            entry.size = static_cast<std::uint8_t>(std::min(text.size(), sizeof entry.text));
+            std::memcpy(entry.text, text.data(), entry.size);
+        };
+        for (int code = 1; code <= 52; ++code) {
+            std::string text;
+            AppendCardCode(text, Card::FromCode(static_cast<std::uint8_t>(code)));
+            keep(code, text);
+        }
+        keep(static_cast<int>(HandMarker::Surrender), MarkerText(HandMarker::Surrender));
+        return all;
+    }();
+    return texts;
+}
+
+// The most a hand's text adds to its label: the total, the brackets and every slot's entry
+// with its arrow.
+constexpr std::size_t HandTextRoom = 64 + HandSlots::SlotCount * (16 + 4);
+
+// "%s【%s】：(c1→c2→…)": the entries are the hand's cards up to its end marker or an empty
+// slot, trimmed of blanks (card codes and markers never contain any).
+void PutHand(LineBuilder& out, std::string_view label, const HandSlots& hand, const Total& total)
+{
+    static const std::string& open = SJIS("【");
+    static const std::string& close = SJIS("】：");
+    static const std::string& arrow = SJIS("→");
+    const std::array<EntryText, 256>& entries = EntryTexts();
+    out.Put(label);
+    out.Put(open);
+    out.Decimal(total.low);
+    if (total.high != 0) {
+        out.Put('/');
+        out.Decimal(total.high);
+    }
+    out.Put(close);
+    out.Put('(');
     for (int slot = 0; slot < hand.Size() && slot < HandSlots::SlotCount; ++slot) {
         const HandMarker marker = hand.MarkerAt(slot);
         if (hand.IsEmptyAt(slot) || marker == HandMarker::End || marker == HandMarker::Burst)
             break;
-        if (!first)
-            out += arrow;
-        first = false;
-        if (marker == HandMarker::Surrender)
-            out += MarkerText(marker);
-        else
-            AppendCardCode(out, hand.CardAt(slot));
+        if (slot != 0)
+            out.Put(arrow);
+        const EntryText& entry =
+            entries[marker == HandMarker::Surrender ? static_cast<std::size_t>(marker)
+                                                    : hand.CardAt(slot).Code()];
+        out.Put(std::string_view(entry.text, entry.size));
     }
+    out.Put(')');
 }
 
 // Built by concatenation: the dealing-mode label comes from the rules file, so its length
@@ -61,17 +132,10 @@ std::string CountLine(const EngineState& e, const char* format, int count)
 void AppendHandText(std::string& out, std::string_view label, const HandSlots& hand,
                     const Total& total)
 {
-    out += label;
-    out += SJIS("【");
-    AppendDecimal(out, total.low);
-    if (total.high != 0) {
-        out += '/';
-        AppendDecimal(out, total.high);
-    }
-    out += SJIS("】：");
-    out += '(';
-    AppendEntries(out, hand);
-    out += ')';
+    std::string buffer(label.size() + HandTextRoom, '\0');
+    LineBuilder line(buffer.data());
+    PutHand(line, label, hand, total);
+    out += line.Text();
 }
 
 std::string HandText(std::string_view label, const HandSlots& hand, const Total& total)
@@ -117,38 +181,61 @@ std::vector<std::string> ReportLines(const EngineState& e)
     return lines;
 }
 
-void AppendRoundLine(std::string& line, const EngineState& e, std::string_view mode,
+void AppendRoundLine(std::string& out, const EngineState& e, std::string_view mode,
                      std::string_view unitText)
 {
-    line += SJIS("ラウンド:");
-    AppendDecimal(line, e.F_ExecNo);
-    line += SJIS(" ベット額:");
-    line += e.F_BETSTOTAL.Text();
-    line += SJIS(" 獲得賞金:");
-    line += e.F_REPAYMENT.Text();
-    line += SJIS(" 【残高:");
-    line += e.F_BALANCE.Text();
-    line += SJIS("】");
-    AppendHandText(line, SJIS("  ディーラー"), e.F_DCARDTBL, e.F_DTOTALNO);
-    line += ' ';
-    AppendHandText(line, SJIS("  プレーヤー"), e.F_P1CARDTBL, e.F_PTOTALNO);
-    if (e.F_HANDTOTAL > 1) {
-        line += ' ';
-        AppendHandText(line, SJIS("  プレーヤー（シート2）"), e.F_P2CARDTBL, e.F_PTOTALNO2);
+    static const std::string& round = SJIS("ラウンド:");
+    static const std::string& stake = SJIS(" ベット額:");
+    static const std::string& returned = SJIS(" 獲得賞金:");
+    static const std::string& balance = SJIS(" 【残高:");
+    static const std::string& balanceEnd = SJIS("】");
+    static const std::string& dealer = SJIS("  ディーラー");
+    static const std::string* const players[] = {
+        &SJIS("  プレーヤー"), &SJIS("  プレーヤー（シート2）"), &SJIS("  プレーヤー（シート3）"),
+        &SJIS("  プレーヤー（シート4）")};
+    static const std::string& units = SJIS("  残ユニット：(");
+    const HandSlots* const hands[] = {&e.F_P1CARDTBL, &e.F_P2CARDTBL, &e.F_P3CARDTBL,
+                                      &e.F_P4CARDTBL};
+    const Total* const totals[] = {&e.F_PTOTALNO, &e.F_PTOTALNO2, &e.F_PTOTALNO3, &e.F_PTOTALNO4};
+    const bool special = mode == "Special";
+    const std::string& stakeText = e.F_BETSTOTAL.Text();
+    const std::string& returnedText = e.F_REPAYMENT.Text();
+    const std::string& balanceText = e.F_BALANCE.Text();
+
+    // Every piece's length is known before the line is written: a line of usual length is put
+    // together on the stack and appended at once.
+    std::size_t room = 256 + stakeText.size() + returnedText.size() + balanceText.size() +
+                       dealer.size() + HandTextRoom + (special ? unitText.size() : 0);
+    for (const std::string* label : players)
+        room += label->size() + HandTextRoom;
+    char stack[4096];
+    std::string heap;
+    char* buffer = stack;
+    if (room > sizeof stack) {
+        heap.resize(room);
+        buffer = heap.data();
     }
-    if (e.F_HANDTOTAL > 2) {
-        line += ' ';
-        AppendHandText(line, SJIS("  プレーヤー（シート3）"), e.F_P3CARDTBL, e.F_PTOTALNO3);
+    LineBuilder line(buffer);
+    line.Put(round);
+    line.Decimal(e.F_ExecNo);
+    line.Put(stake);
+    line.Put(stakeText);
+    line.Put(returned);
+    line.Put(returnedText);
+    line.Put(balance);
+    line.Put(balanceText);
+    line.Put(balanceEnd);
+    PutHand(line, dealer, e.F_DCARDTBL, e.F_DTOTALNO);
+    for (int sheet = 0; sheet < 4 && (sheet == 0 || e.F_HANDTOTAL > sheet); ++sheet) {
+        line.Put(' ');
+        PutHand(line, *players[sheet], *hands[sheet], *totals[sheet]);
     }
-    if (e.F_HANDTOTAL > 3) {
-        line += ' ';
-        AppendHandText(line, SJIS("  プレーヤー（シート4）"), e.F_P4CARDTBL, e.F_PTOTALNO4);
+    if (special) {
+        line.Put(units);
+        line.Put(unitText);
+        line.Put(')');
     }
-    if (mode == "Special") {
-        line += SJIS("  残ユニット：(");
-        line += unitText;
-        line += ')';
-    }
+    out += line.Text();
 }
 
 std::string RoundLine(const EngineState& e, std::string_view mode, std::string_view unitText)
