@@ -19,6 +19,13 @@ long long ToNumberOrZero(std::string_view text)
     return result.ec == std::errc() && result.ptr == end ? value : 0;
 }
 
+// A line of digits, signs and commas only: no quoted field, and no summary mark.
+bool IsPlainRoundLine(std::string_view line)
+{
+    return std::all_of(line.begin(), line.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || c == '-' || c == ','; });
+}
+
 double Percent(int count, int base)
 {
     return base > 0
@@ -97,6 +104,8 @@ bool ReadGraphFile(const std::string& path, GraphData& data)
     if (!FileExists(path))
         return false;
     const std::string text = ReadWholeFile(path);
+    // A round line is about 15 bytes.
+    data.points.reserve(text.size() / 12 + 2);
     const std::string& summaryMark = SJIS("試行回数：");
 
     size_t start = 0;
@@ -130,6 +139,18 @@ bool ReadGraphFile(const std::string& path, GraphData& data)
         if (PosFrom(1, line, summaryMark) > 0) {
             data.summaryA.assign(line);
             inSummary = true;
+            continue;
+        }
+        if (IsPlainRoundLine(line)) {
+            // The round lines a run writes: the fields found without the general field rules.
+            const std::size_t comma = line.find(',');
+            const std::string_view first = line.substr(0, comma);
+            std::string_view second;
+            if (comma != std::string_view::npos) {
+                second = line.substr(comma + 1);
+                second = second.substr(0, second.find(','));
+            }
+            data.points.emplace_back(ToNumberOrZero(first), ToNumberOrZero(second));
             continue;
         }
         data.points.emplace_back(ToNumberOrZero(GetField(line, ",", 1)),
