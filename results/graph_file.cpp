@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -19,11 +20,27 @@ long long ToNumberOrZero(std::string_view text)
     return result.ec == std::errc() && result.ptr == end ? value : 0;
 }
 
-// A line of digits, signs and commas only: no quoted field, and no summary mark.
-bool IsPlainRoundLine(std::string_view line)
+// The balances of a line of digits, signs and commas only, as the general field rules read
+// them (no quoted field, no summary mark); none for any other line.
+std::optional<std::pair<long long, long long>> PlainRoundLine(std::string_view line)
 {
-    return std::all_of(line.begin(), line.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || c == '-' || c == ','; });
+    std::size_t firstComma = std::string_view::npos;
+    std::size_t secondComma = line.size();
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == ',') {
+            if (firstComma == std::string_view::npos)
+                firstComma = i;
+            else if (secondComma == line.size())
+                secondComma = i;
+        } else if ((c < '0' || c > '9') && c != '-') {
+            return std::nullopt;
+        }
+    }
+    if (firstComma == std::string_view::npos)
+        return std::pair{ToNumberOrZero(line), 0LL};
+    return std::pair{ToNumberOrZero(line.substr(0, firstComma)),
+                     ToNumberOrZero(line.substr(firstComma + 1, secondComma - firstComma - 1))};
 }
 
 double Percent(int count, int base)
@@ -136,21 +153,13 @@ bool ReadGraphFile(const std::string& path, GraphData& data)
             data.summaryB.assign(line);
             break;
         }
+        if (const std::optional<std::pair<long long, long long>> point = PlainRoundLine(line)) {
+            data.points.push_back(*point);
+            continue;
+        }
         if (PosFrom(1, line, summaryMark) > 0) {
             data.summaryA.assign(line);
             inSummary = true;
-            continue;
-        }
-        if (IsPlainRoundLine(line)) {
-            // The round lines a run writes: the fields found without the general field rules.
-            const std::size_t comma = line.find(',');
-            const std::string_view first = line.substr(0, comma);
-            std::string_view second;
-            if (comma != std::string_view::npos) {
-                second = line.substr(comma + 1);
-                second = second.substr(0, second.find(','));
-            }
-            data.points.emplace_back(ToNumberOrZero(first), ToNumberOrZero(second));
             continue;
         }
         data.points.emplace_back(ToNumberOrZero(GetField(line, ",", 1)),
