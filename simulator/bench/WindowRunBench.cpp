@@ -9,9 +9,10 @@
 //   dist/corvella-sim --base FOLDER --strategy 基本戦略マルチデッキ --system フラットベット
 //                     --rounds ROUNDS --seed SEED --quiet
 // then plays the same way, to the same play log and graph lines. Prints the milliseconds of
-// each step on one line; with --no-run the window opens and closes without a run, so the
-// start-up alone can be timed. The graph file, which the graph window deletes when it closes
-// unkept, is copied to tmp/window_run_graph.txt first.
+// each step on one line (from the click: the first progress shown, the summary of the graph
+// file begun, the graph window up and painted, the click's handler returned); with --no-run the
+// window opens and closes without a run, so the start-up alone can be timed. The graph file, which
+// the graph window deletes when it closes unkept, is copied to tmp/window_run_graph.txt first.
 
 #include "table/StartupFiles.h"
 #include "table/TCorvellaMain.h"
@@ -28,6 +29,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -102,8 +104,18 @@ int main(int argc, char* argv[])
     systems->setCurrentIndex(systems->findText(QStringLiteral("フラットベット")));
     strategies->setCurrentIndex(strategies->findText(QStringLiteral("基本戦略マルチデッキ")));
     window->findChild<QLineEdit*>(QStringLiteral("AutoCnt"))->setText(QString::number(rounds));
+    // A user clicks a while after the window opened: what the start-up left to do (the music
+    // player's set-up) is done by then.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
     SeedRandom(window->Game(), seed);
 
+    // The progress line says when the rounds began and when the graph's summary is written.
+    auto* progress = window->findChild<QLabel*>(QStringLiteral("Panel11"));
+    qint64 firstProgressAt = -1;
+    qint64 summaryAt = -1;
     // The graph window opens modally when the run has ended: timed once it is up and once
     // it has been painted, then closed.
     qint64 graphUp = -1;
@@ -111,6 +123,10 @@ int main(int argc, char* argv[])
     QTimer watcher;
     watcher.setInterval(1);
     QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (summaryAt < 0 && progress->text().startsWith(QStringLiteral("グラフ")))
+            summaryAt = clock.elapsed();
+        if (firstProgressAt < 0 && progress->text().startsWith(QStringLiteral("処理中")))
+            firstProgressAt = clock.elapsed();
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr)
             return;
@@ -139,9 +155,11 @@ int main(int argc, char* argv[])
     watcher.stop();
 
     const QString log = window->findChild<QLineEdit*>(QStringLiteral("OutFilePath"))->text();
-    std::printf("window %lld ms  run to graph window %lld ms  graph painted %lld ms  click "
-                "returned %lld ms  log %s\n",
-                static_cast<long long>(opened), static_cast<long long>(graphUp - started),
+    std::printf("window %lld ms  first progress %lld ms  summary %lld ms  run to graph window "
+                "%lld ms  graph painted %lld ms  click returned %lld ms  log %s\n",
+                static_cast<long long>(opened), static_cast<long long>(firstProgressAt - started),
+                static_cast<long long>(summaryAt - started),
+                static_cast<long long>(graphUp - started),
                 static_cast<long long>(graphPainted - started),
                 static_cast<long long>(ended - started), log.toStdString().c_str());
     for (const DialogScript::Message& message : script.Messages())
