@@ -84,10 +84,9 @@ private:
     std::size_t keptSize_ = 0; // bytes in the blocks before the last one
     bool spilled_ = false;
     long long lineCount_ = 0;
-    // The last line: where it starts in the last block, and its length; after a spill, a copy.
+    // The last line: where it starts in the last block, and its length.
     std::size_t lastStart_ = 0;
     std::size_t lastLength_ = 0;
-    std::string spilledLast_;
 };
 
 // Appends the round line of the round just played. mode is the bet system's mode; for
