@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
@@ -120,7 +121,14 @@ bool ReadGraphFile(const std::string& path, GraphData& data)
     data = GraphData{};
     if (!FileExists(path))
         return false;
-    const std::string text = ReadWholeFile(path);
+    // Read at its known size in one piece; a file that cannot be read that way (or that has
+    // grown since) is read as any other, which says why it cannot be read.
+    std::string text;
+    const std::int64_t size = FileSizeOf(path);
+    const std::size_t expected = size > 0 ? static_cast<std::size_t>(size) : 0;
+    text.reserve(expected + 1);
+    if (expected == 0 || !ReadRegularFile(path, expected + 1, text) || text.size() > expected)
+        text = ReadWholeFile(path);
     // A round line is about 15 bytes.
     data.points.reserve(text.size() / 12 + 2);
     const std::string& summaryMark = SJIS("試行回数：");
