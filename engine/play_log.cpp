@@ -21,8 +21,30 @@ namespace {
 constexpr std::size_t BlockBytes = std::size_t{4} << 20;
 constexpr std::size_t LineRoom = 1024;
 
-// A line put together in a buffer large enough for it (worked out by the caller), so that no
-// piece of it checks for room.
+// A fixed piece of a line (a label, a bracket), kept padded so that it is copied in one
+// move of a constant size.
+struct Piece
+{
+    explicit Piece(std::string_view text) : whole(text)
+    {
+        std::memcpy(padded, text.data(), std::min(text.size(), sizeof padded));
+    }
+    std::string_view whole;
+    char padded[32] = {};
+};
+
+// The log's texts of a card code or marker, written once from the engine's own.
+struct EntryText
+{
+    char text[16];
+    std::uint8_t size = 0;
+};
+
+// A line put together in a buffer large enough for it (worked out by the caller, with
+// LineSlack bytes more: a piece or an entry is copied whole, padding and all, and the next
+// one writes over its padding), so that no piece of it checks for room.
+constexpr std::size_t LineSlack = 32;
+
 class LineBuilder
 {
 public:
@@ -32,6 +54,19 @@ public:
     {
         std::memcpy(p_, text.data(), text.size());
         p_ += text.size();
+    }
+    void Put(const Piece& piece)
+    {
+        if (piece.whole.size() <= sizeof piece.padded)
+            std::memcpy(p_, piece.padded, sizeof piece.padded);
+        else
+            std::memcpy(p_, piece.whole.data(), piece.whole.size());
+        p_ += piece.whole.size();
+    }
+    void Put(const EntryText& entry)
+    {
+        std::memcpy(p_, entry.text, sizeof entry.text);
+        p_ += entry.size;
     }
     void Put(char c) { *p_++ = c; }
     void Decimal(long long value) { p_ = std::to_chars(p_, p_ + 24, value).ptr; }
@@ -43,13 +78,6 @@ public:
 private:
     char* begin_;
     char* p_;
-};
-
-// The log's texts of a card code or marker, written once from the engine's own.
-struct EntryText
-{
-    char text[16];
-    std::uint8_t size = 0;
 };
 
 const std::array<EntryText, 256>& EntryTexts()
@@ -78,11 +106,12 @@ constexpr std::size_t HandTextRoom = 64 + HandSlots::SlotCount * (16 + 4);
 
 // "%s【%s】：(c1→c2→…)": the entries are the hand's cards up to its end marker or an empty
 // slot, trimmed of blanks (card codes and markers never contain any).
-void PutHand(LineBuilder& out, std::string_view label, const HandSlots& hand, const Total& total)
+template <typename Label>
+void PutHand(LineBuilder& out, const Label& label, const HandSlots& hand, const Total& total)
 {
-    static const std::string& open = SJIS("【");
-    static const std::string& close = SJIS("】：");
-    static const std::string& arrow = SJIS("→");
+    static const Piece open(SJIS("【"));
+    static const Piece close(SJIS("】："));
+    static const Piece arrow(SJIS("→"));
     const std::array<EntryText, 256>& entries = EntryTexts();
     out.Put(label);
     out.Put(open);
@@ -102,7 +131,7 @@ void PutHand(LineBuilder& out, std::string_view label, const HandSlots& hand, co
         const EntryText& entry =
             entries[marker == HandMarker::Surrender ? static_cast<std::size_t>(marker)
                                                     : hand.CardAt(slot).Code()];
-        out.Put(std::string_view(entry.text, entry.size));
+        out.Put(entry);
     }
     out.Put(')');
 }
@@ -132,7 +161,7 @@ std::string CountLine(const EngineState& e, const char* format, int count)
 void AppendHandText(std::string& out, std::string_view label, const HandSlots& hand,
                     const Total& total)
 {
-    std::string buffer(label.size() + HandTextRoom, '\0');
+    std::string buffer(label.size() + HandTextRoom + LineSlack, '\0');
     LineBuilder line(buffer.data());
     PutHand(line, label, hand, total);
     out += line.Text();
@@ -184,16 +213,16 @@ std::vector<std::string> ReportLines(const EngineState& e)
 void AppendRoundLine(std::string& out, const EngineState& e, std::string_view mode,
                      std::string_view unitText)
 {
-    static const std::string& round = SJIS("ラウンド:");
-    static const std::string& stake = SJIS(" ベット額:");
-    static const std::string& returned = SJIS(" 獲得賞金:");
-    static const std::string& balance = SJIS(" 【残高:");
-    static const std::string& balanceEnd = SJIS("】");
-    static const std::string& dealer = SJIS("  ディーラー");
-    static const std::string* const players[] = {
-        &SJIS("  プレーヤー"), &SJIS("  プレーヤー（シート2）"), &SJIS("  プレーヤー（シート3）"),
-        &SJIS("  プレーヤー（シート4）")};
-    static const std::string& units = SJIS("  残ユニット：(");
+    static const Piece round(SJIS("ラウンド:"));
+    static const Piece stake(SJIS(" ベット額:"));
+    static const Piece returned(SJIS(" 獲得賞金:"));
+    static const Piece balance(SJIS(" 【残高:"));
+    static const Piece balanceEnd(SJIS("】"));
+    static const Piece dealer(SJIS("  ディーラー"));
+    static const Piece players[] = {
+        Piece(SJIS("  プレーヤー")), Piece(SJIS("  プレーヤー（シート2）")),
+        Piece(SJIS("  プレーヤー（シート3）")), Piece(SJIS("  プレーヤー（シート4）"))};
+    static const Piece units(SJIS("  残ユニット：("));
     const HandSlots* const hands[] = {&e.F_P1CARDTBL, &e.F_P2CARDTBL, &e.F_P3CARDTBL,
                                       &e.F_P4CARDTBL};
     const Total* const totals[] = {&e.F_PTOTALNO, &e.F_PTOTALNO2, &e.F_PTOTALNO3, &e.F_PTOTALNO4};
@@ -204,10 +233,11 @@ void AppendRoundLine(std::string& out, const EngineState& e, std::string_view mo
 
     // Every piece's length is known before the line is written: a line of usual length is put
     // together on the stack and appended at once.
-    std::size_t room = 256 + stakeText.size() + returnedText.size() + balanceText.size() +
-                       dealer.size() + HandTextRoom + (special ? unitText.size() : 0);
-    for (const std::string* label : players)
-        room += label->size() + HandTextRoom;
+    std::size_t room = 256 + LineSlack + stakeText.size() + returnedText.size() +
+                       balanceText.size() + dealer.whole.size() + HandTextRoom +
+                       (special ? unitText.size() : 0);
+    for (const Piece& label : players)
+        room += label.whole.size() + HandTextRoom;
     char stack[4096];
     std::string heap;
     char* buffer = stack;
@@ -228,7 +258,7 @@ void AppendRoundLine(std::string& out, const EngineState& e, std::string_view mo
     PutHand(line, dealer, e.F_DCARDTBL, e.F_DTOTALNO);
     for (int sheet = 0; sheet < 4 && (sheet == 0 || e.F_HANDTOTAL > sheet); ++sheet) {
         line.Put(' ');
-        PutHand(line, *players[sheet], *hands[sheet], *totals[sheet]);
+        PutHand(line, players[sheet], *hands[sheet], *totals[sheet]);
     }
     if (special) {
         line.Put(units);
