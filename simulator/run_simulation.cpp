@@ -37,8 +37,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often a run without the table lets the front end's event loop run.
+// How often a run without the table lets the front end's event loop run (a cancel is seen at
+// once), and how often it shows its progress: a window repaints the progress, which costs far
+// more than the events.
 constexpr auto YieldInterval = std::chrono::milliseconds(15);
+constexpr auto ProgressInterval = std::chrono::milliseconds(100);
 constexpr int ClockRounds = 64;
 
 int RoundsFromText(const std::string& text)
@@ -319,7 +322,10 @@ public:
                 const auto now = Clock::now();
                 if (now - lastYield_ >= YieldInterval || round == 1) {
                     lastYield_ = now;
-                    run_.host_.ShowProgress(round, rounds_);
+                    if (now - lastProgress_ >= ProgressInterval || round == 1) {
+                        lastProgress_ = now;
+                        run_.host_.ShowProgress(round, rounds_);
+                    }
                     run_.host_.ProcessMessages();
                 }
             }
@@ -353,6 +359,7 @@ private:
     std::string stopMessage_;
     std::string graphLine_; // the round's graph line, its room kept from round to round
     Clock::time_point lastYield_ = Clock::now();
+    Clock::time_point lastProgress_ = lastYield_;
 };
 
 int Run::PlayRounds(int rounds)
