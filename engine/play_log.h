@@ -29,8 +29,9 @@ std::string EndLine(const Game& e, const DateTime& at);
 // The statistics report from the engine's counters (percentages over F_ExecNo rounds).
 std::vector<std::string> ReportLines(const Game& e);
 
-// The run's lines, kept in a temporary file beside the log file while the run lasts, so a
-// run of a million rounds needs no memory for them.
+// The run's lines, kept in memory while the run lasts (in blocks that are filled in place, so
+// a growing log is never copied), or, for a run too long for that, in a temporary file beside
+// the log file.
 class PlayLog
 {
 public:
@@ -44,8 +45,19 @@ public:
 
     void Add(std::string_view line);
     void Add(const std::vector<std::string>& lines);
+    // Adds the line that append(std::string& text) appends to text, written in place where
+    // the log keeps it: the text holds earlier lines, which append leaves alone.
+    template <typename Append>
+    void AddWith(Append&& append)
+    {
+        std::string& block = Room();
+        const std::size_t start = block.size();
+        append(block);
+        Ended(start);
+    }
     long long LineCount() const { return lineCount_; }
-    const std::string& LastLine() const { return lastLine_; }
+    // The line added last (empty when there is none).
+    std::string LastLine() const;
     const std::string& Path() const { return logPath_; }
 
     // Appends the end line, then writes the log file: the report, then every line of the
@@ -53,6 +65,12 @@ public:
     void WriteReport(const Game& e, const DateTime& endTime);
 
 private:
+    // The block the next line goes to, with room for a line of usual length.
+    std::string& Room();
+    // The line that starts at start of the last block is complete.
+    void Ended(std::size_t start);
+    void Spill();
+
     std::string logPath_;
     std::string bodyPath_;
     // The work file, made at once so that a folder that cannot be written refuses the run
@@ -60,14 +78,21 @@ private:
     // writes them there.
     std::unique_ptr<FileWriter> body_;
     std::size_t keptBytes_;
-    std::string kept_;
+    // The lines kept, each "\r\n"-ended, in blocks of about BlockBytes; a line never spans
+    // two blocks.
+    std::vector<std::string> blocks_;
+    std::size_t keptSize_ = 0; // bytes in the blocks before the last one
     bool spilled_ = false;
     long long lineCount_ = 0;
-    std::string lastLine_;
+    // The last line: where it starts in the last block, and its length.
+    std::size_t lastStart_ = 0;
+    std::size_t lastLength_ = 0;
 };
 
 // Appends the round line of the round just played. mode is the bet system's mode; for
 // "Special" the bet system's unit list is added.
 void AddRoundLine(const Game& e, std::string_view mode, std::string_view unitText, PlayLog& log);
-// The round line itself.
+// The round line itself, and the same appended to a text.
 std::string RoundLine(const Game& e, std::string_view mode, std::string_view unitText);
+void AppendRoundLine(std::string& out, const Game& e, std::string_view mode,
+                     std::string_view unitText);

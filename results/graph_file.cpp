@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -17,6 +19,29 @@ long long ToNumberOrZero(std::string_view text)
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
     return result.ec == std::errc() && result.ptr == end ? value : 0;
+}
+
+// The balances of a line of digits, signs and commas only, as the general field rules read
+// them (no quoted field, no summary mark); none for any other line.
+std::optional<std::pair<long long, long long>> PlainRoundLine(std::string_view line)
+{
+    std::size_t firstComma = std::string_view::npos;
+    std::size_t secondComma = line.size();
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == ',') {
+            if (firstComma == std::string_view::npos)
+                firstComma = i;
+            else if (secondComma == line.size())
+                secondComma = i;
+        } else if ((c < '0' || c > '9') && c != '-') {
+            return std::nullopt;
+        }
+    }
+    if (firstComma == std::string_view::npos)
+        return std::pair{ToNumberOrZero(line), 0LL};
+    return std::pair{ToNumberOrZero(line.substr(0, firstComma)),
+                     ToNumberOrZero(line.substr(firstComma + 1, secondComma - firstComma - 1))};
 }
 
 double Percent(int count, int base)
@@ -48,12 +73,17 @@ std::string GraphHeaderLine(long long initialBalance, int rounds, std::string_vi
     return line;
 }
 
+void AppendGraphRoundLine(std::string& out, long long balance, long long flatBalance)
+{
+    AppendDecimal(out, balance);
+    out += ',';
+    AppendDecimal(out, flatBalance);
+}
+
 std::string GraphRoundLine(long long balance, long long flatBalance)
 {
     std::string line;
-    AppendDecimal(line, balance);
-    line += ',';
-    AppendDecimal(line, flatBalance);
+    AppendGraphRoundLine(line, balance, flatBalance);
     return line;
 }
 
@@ -91,7 +121,16 @@ bool ReadGraphFile(const std::string& path, GraphData& data)
     data = GraphData{};
     if (!FileExists(path))
         return false;
-    const std::string text = ReadWholeFile(path);
+    // Read at its known size in one piece; a file that cannot be read that way (or that has
+    // grown since) is read as any other, which says why it cannot be read.
+    std::string text;
+    const std::int64_t size = FileSizeOf(path);
+    const std::size_t expected = size > 0 ? static_cast<std::size_t>(size) : 0;
+    text.reserve(expected + 1);
+    if (expected == 0 || !ReadRegularFile(path, expected + 1, text) || text.size() > expected)
+        text = ReadWholeFile(path);
+    // A round line is about 15 bytes.
+    data.points.reserve(text.size() / 12 + 2);
     const std::string& summaryMark = SJIS("試行回数：");
 
     size_t start = 0;
@@ -121,6 +160,10 @@ bool ReadGraphFile(const std::string& path, GraphData& data)
         if (inSummary) {
             data.summaryB.assign(line);
             break;
+        }
+        if (const std::optional<std::pair<long long, long long>> point = PlainRoundLine(line)) {
+            data.points.push_back(*point);
+            continue;
         }
         if (PosFrom(1, line, summaryMark) > 0) {
             data.summaryA.assign(line);

@@ -14,6 +14,7 @@ std::string GraphHeaderLine(long long initialBalance, int rounds, std::string_vi
                             std::string_view strategyName);
 // "%d,%d": both balances rounded to whole numbers.
 std::string GraphRoundLine(long long balance, long long flatBalance);
+void AppendGraphRoundLine(std::string& out, long long balance, long long flatBalance);
 
 // The figures of a run's summary. Counts are of the rounds played (F_ExecNo).
 struct GraphSummary

@@ -37,8 +37,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often a run without the table lets the front end's event loop run.
+// How often a run without the table lets the front end's event loop run (a cancel is seen at
+// once), and how often it shows its progress: a window repaints the progress, which costs far
+// more than the events.
 constexpr auto YieldInterval = std::chrono::milliseconds(15);
+constexpr auto ProgressInterval = std::chrono::milliseconds(100);
+constexpr int ClockRounds = 64;
 
 int RoundsFromText(const std::string& text)
 {
@@ -313,11 +317,17 @@ public:
         } else {
             e.F_LASTBETS = 0;
             e.F_SHEET1BET.Set(0.0f);
-            const auto now = Clock::now();
-            if (now - lastYield_ >= YieldInterval || round == 1) {
-                lastYield_ = now;
-                run_.host_.ShowProgress(round, rounds_);
-                run_.host_.ProcessMessages();
+            // The clock is read every few rounds only: a round takes about a microsecond.
+            if (round == 1 || round % ClockRounds == 0) {
+                const auto now = Clock::now();
+                if (now - lastYield_ >= YieldInterval || round == 1) {
+                    lastYield_ = now;
+                    if (now - lastProgress_ >= ProgressInterval || round == 1) {
+                        lastProgress_ = now;
+                        run_.host_.ShowProgress(round, rounds_);
+                    }
+                    run_.host_.ProcessMessages();
+                }
             }
         }
         return LoopEnd::Completed;
@@ -331,8 +341,10 @@ public:
     {
         run_.stats_.FirstStake(initialStake);
         run_.stats_.AfterRound(e, initialStake);
-        run_.graph_->WriteLine(
-            GraphRoundLine(run_.stats_.GraphBalance(e), run_.stats_.GraphFlatBalance()));
+        graphLine_.clear();
+        AppendGraphRoundLine(graphLine_, run_.stats_.GraphBalance(e),
+                             run_.stats_.GraphFlatBalance());
+        run_.graph_->WriteLine(graphLine_);
         AddRoundLine(e, run_.stakes_->ModeText(), run_.stakes_->UnitText(), *run_.log_);
         if (run_.host_.ShowsTable()) {
             run_.host_.ShowRound();
@@ -345,7 +357,9 @@ public:
 private:
     Run& run_;
     std::string stopMessage_;
+    std::string graphLine_; // the round's graph line, its room kept from round to round
     Clock::time_point lastYield_ = Clock::now();
+    Clock::time_point lastProgress_ = lastYield_;
 };
 
 int Run::PlayRounds(int rounds)

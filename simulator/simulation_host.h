@@ -22,7 +22,7 @@ public:
     virtual void ReloadSoundSettings() {}
     // Whether the table shows every round (at most 1,000 rounds) or only the progress.
     virtual bool ShowsTable() const { return false; }
-    // Progress of a run without the table: called every few milliseconds, not every round.
+    // Progress of a run without the table: called about ten times a second, not every round.
     virtual void ShowProgress(int round, int total) { (void)round, (void)total; }
     // With the table: before a round (clear the last one) and after it (show it).
     virtual void ClearTableForRound() {}

@@ -109,6 +109,44 @@ TEST_F(EngineTest, TheLogFileIsTheReportThenTheRunsLines)
     EXPECT_FALSE(FileExists(BasePath() + "abandoned.txt.run"));
 }
 
+// A log longer than it keeps in memory, with lines longer than a block of it: the file holds
+// every line once, in order, after the report, and the last line is known all along.
+TEST_F(EngineTest, ALongLogWithLongLinesIsWrittenWholeAndOnce)
+{
+    const std::string path = BasePath() + "long.txt";
+    game.F_ExecNo = 1;
+    std::string lines;
+    for (int i = 0; i < 120000; ++i) {
+        lines += "line " + std::to_string(i) + ' ';
+        lines.append(i == 60000 || i == 119999 ? std::size_t{9} << 20 : 80,
+                     static_cast<char>('a' + i % 26));
+        lines += "\r\n";
+    }
+    std::string report;
+    for (const std::string& line : ReportLines(game))
+        report += line + "\r\n";
+    const std::string end =
+        Utf8ToShiftJis("---終了---【2026/12/15 09:05】 試行回数:0 ----------") + "\r\n";
+    // Going on in the work file almost at once, after some megabytes, and not at all.
+    for (const std::size_t kept :
+         {std::size_t{1} << 16, std::size_t{8} << 20, std::size_t{1} << 30}) {
+        SCOPED_TRACE(kept);
+        {
+            PlayLog log(path, kept);
+            for (std::size_t at = 0; at < lines.size();) {
+                const std::size_t next = lines.find("\r\n", at);
+                const std::string_view line(lines.data() + at, next - at);
+                log.Add(line);
+                ASSERT_EQ(log.LastLine(), line);
+                at = next + 2;
+            }
+            log.WriteReport(game, DateTime{2026, 12, 15, 9, 5, 0, 0});
+        }
+        EXPECT_TRUE(ReadWholeFile(path) == report + lines + end);
+        EXPECT_FALSE(FileExists(path + ".run"));
+    }
+}
+
 // The start and end lines carry the dealing-mode label whole, whatever its length.
 TEST_F(EngineTest, StartAndEndLinesHoldTheWholeModeLabel)
 {
