@@ -127,11 +127,6 @@ struct Game
     // Seen cards leave the count fields as they stand: for rounds that nothing counted
     // reads (a bankroll study's trial whose chart and stakes take no count).
     bool CountingOff = false;
-    // Texts that only describe a round are left unwritten (the banner, the numbers after the
-    // judgement's first letter, the blackjack win's short text): for rounds whose texts
-    // nothing reads (a bankroll study's trials). Every number and the letters that decide
-    // anything are kept as they would be.
-    bool TextOff = false;
     int GameSpeed = 200; // the rules' pause between animated steps, ms
 
     // Per-sheet fields by sheet number 1..4 (any other number gives sheet 1's). Inline: a

@@ -23,19 +23,19 @@ namespace {
 }
 
 // "P,20", "D,-1" or "T,18" written over the judgement text in place.
-[[gnu::always_inline]] inline void SetJudgeText(Game& e, char who, int total)
+[[gnu::always_inline]] inline void SetJudgeText(Game& e, char who, int total, bool texts)
 {
     std::string& judge = e.F_WINJUDGE;
     judge.clear();
     judge += who;
-    if (e.TextOff)
+    if (!texts)
         return;
     judge += ',';
     AppendDecimal(judge, total);
 }
 
 // Compares and pays one sheet; returns its banner.
-[[gnu::always_inline]] inline const char* SettleSheetOn(Game& e, int sheet)
+[[gnu::always_inline]] inline const char* SettleSheetOn(Game& e, int sheet, bool texts)
 {
     const float stake = e.SheetBet(sheet).Value();
     if (MarkerOf(e, sheet) == HandMarker::Surrender) {
@@ -52,7 +52,7 @@ namespace {
     const int d = dealerFinal > 21 ? -1 : dealerFinal;
     const int p = playerFinal > 21 ? -1 : playerFinal;
     if (d < p) {
-        SetJudgeText(e, 'P', p);
+        SetJudgeText(e, 'P', p, texts);
         e.ResultCode = 0;
         e.F_REPAYMENTPLUS.Set(e.F_REPAYMENTPLUS.Value() + stake);
         e.F_REPAYMENT.Set(e.F_REPAYMENT.Value() + 2.0f * stake);
@@ -61,12 +61,12 @@ namespace {
     }
     if (p < d || p == -1) {
         // Both over 21 is a loss for the player as well.
-        SetJudgeText(e, 'D', d);
+        SetJudgeText(e, 'D', d, texts);
         e.ResultCode = 1;
         e.F_REPAYMENTPLUS.Set(e.F_REPAYMENTPLUS.Value() - stake);
         return "YOU LOSE";
     }
-    SetJudgeText(e, 'T', d);
+    SetJudgeText(e, 'T', d, texts);
     e.ResultCode = 2;
     e.F_REPAYMENT.Set(e.F_REPAYMENT.Value() + stake);
     e.F_BALANCE.Set(e.F_BALANCE.Value() + stake);
@@ -146,7 +146,7 @@ std::string_view CheckBlackjack(Game& e)
     return result;
 }
 
-const char* SettleBlackjack(Game& e)
+const char* SettleBlackjack(Game& e, bool texts)
 {
     const float stake = e.F_BETSTOTAL.Value();
     const float balance = e.F_BALANCE.Value();
@@ -156,7 +156,7 @@ const char* SettleBlackjack(Game& e)
         // whose texts nobody reads keeps the amount alone when its text would read back as
         // the same number (a whole or half amount well inside single precision).
         const float win = 1.5f * stake;
-        if (e.TextOff && std::fabs(win) < 4194304.0f && std::trunc(2.0f * win) == 2.0f * win)
+        if (!texts && std::fabs(win) < 4194304.0f && std::trunc(2.0f * win) == 2.0f * win)
             e.F_REPAYMENTPLUS.Set(win);
         else
             e.F_REPAYMENTPLUS.SetText(ShortMoneyText(win));
@@ -392,18 +392,18 @@ void DealerPlay(Game& e, RoundEvents* events)
         DealerPlayOn<true>(e, events);
 }
 
-std::string SettleSheet(Game& e, int sheet)
+std::string SettleSheet(Game& e, int sheet, bool texts)
 {
-    return SettleSheetOn(e, sheet);
+    return SettleSheetOn(e, sheet, texts);
 }
 
-void SettleRound(Game& e)
+void SettleRound(Game& e, bool texts)
 {
     for (int sheet = 1; sheet <= e.F_HANDTOTAL; ++sheet)
-        SettleSheetOn(e, sheet);
+        SettleSheetOn(e, sheet, texts);
 }
 
-void RoundResult(Game& e)
+void RoundResult(Game& e, bool texts)
 {
     if (e.F_HANDTOTAL > 1) {
         const float bets = e.F_BETSTOTAL.Value();
@@ -425,18 +425,18 @@ void RoundResult(Game& e)
         ++e.F_TMP_WIN;
         e.F_TMP_LOSE = 0;
         e.F_WINMAX = std::max(e.F_WINMAX, e.F_TMP_WIN);
-        if (!e.TextOff)
+        if (texts)
             e.F_TELOP = "YOU WIN!!";
     } else if (first == 'D' || first == 'S') {
         ++e.F_DWIN;
         ++e.F_TMP_LOSE;
         e.F_TMP_WIN = 0;
         e.F_LOSEMAX = std::max(e.F_LOSEMAX, e.F_TMP_LOSE);
-        if (!e.TextOff)
+        if (texts)
             e.F_TELOP = "YOU LOSE";
     } else if (first == 'T') {
         ++e.F_TIE;
-        if (!e.TextOff)
+        if (texts)
             e.F_TELOP = "DRAW";
     }
 }

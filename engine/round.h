@@ -29,7 +29,11 @@ void DealRound(Game& e);
 // blackjack alone is kept secret: F_WINJUDGE is cleared so that the player acts first.
 std::string_view CheckBlackjack(Game& e);
 // Moves the money of a round that ended on blackjacks; returns the banner.
-const char* SettleBlackjack(Game& e);
+//
+// Without texts (a round whose texts nobody reads, as a bankroll study's trials) a settlement
+// and a result write only what decides anything: the judgement's first letter, no banner, and
+// a blackjack win's amount as the number it is. Every number is as it would be.
+const char* SettleBlackjack(Game& e, bool texts = true);
 
 // One card to the active sheet's hand (who = F_PLAYERSHEETNO) or the dealer's; true when
 // the hand reached 21 or more. A hand with nine cards takes no more and counts as finished.
@@ -61,13 +65,13 @@ void DoubleHand(Game& e);
 void DealerPlay(Game& e, RoundEvents* events = nullptr);
 
 // Compares and pays one sheet; returns its banner.
-std::string SettleSheet(Game& e, int sheet);
+std::string SettleSheet(Game& e, int sheet, bool texts = true);
 // Settles every hand in play.
-void SettleRound(Game& e);
+void SettleRound(Game& e, bool texts = true);
 
 // The round's overall result with counters, streaks and banner (RoundResult), then the
 // history, run totals and statistics line (RoundRecord). RoundOutcome does both.
-void RoundResult(Game& e);
+void RoundResult(Game& e, bool texts = true);
 void RoundRecord(Game& e);
 void RoundOutcome(Game& e);
 // RoundRecord's run totals and payout without its history and statistics texts, for rounds

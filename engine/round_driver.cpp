@@ -89,7 +89,7 @@ bool RoundDriver::EndOnBlackjack()
     CountCard(e, hole);
     Emit({.kind = RoundEventKind::HoleTurned, .card = hole, .total = e.F_DTOTALNO});
     const float stake = e.F_BETSTOTAL.Value();
-    lastBanner_ = SettleBlackjack(e);
+    lastBanner_ = SettleBlackjack(e, recording_ != RoundRecording::Figures);
     const int result = e.ResultCode;
     if (recording_ == RoundRecording::Table && result == 1)
         e.F_SHEET1BET.Set(0.0f);
@@ -191,7 +191,7 @@ bool RoundDriver::SettleShown()
     for (int sheet = 1; sheet <= e.F_HANDTOTAL; ++sheet) {
         const float stake = e.SheetBet(sheet).Value();
         const bool surrendered = LastMarker(e, sheet) == HandMarker::Surrender;
-        SettleSheet(e, sheet);
+        SettleSheet(e, sheet, recording_ != RoundRecording::Figures);
         const int result = e.ResultCode;
         lastBanner_ = surrendered ? "SURRENDER" : ResultBanner(result);
         if (recording_ == RoundRecording::Table && result == 1)
@@ -218,7 +218,7 @@ void RoundDriver::RecordEnd()
     Game& e = e_;
     switch (recording_) {
     case RoundRecording::Figures:
-        RoundResult(e);
+        RoundResult(e, false);
         RoundTotals(e);
         return;
     case RoundRecording::Run:

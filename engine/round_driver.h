@@ -14,7 +14,8 @@
 enum class RoundRecording {
     // A run's round: the result's counters and streaks, the history and the statistics line.
     Run,
-    // The same numbers without the texts nobody reads (a study's trial).
+    // The same numbers without the texts nobody reads (a study's trial): the settlement and
+    // the result write no banner or judgement numbers, and no history or statistics line.
     Figures,
     // A round played by hand on the table: as a run's, with each opening card counted as it
     // turns face up, a single hand that busted or was surrendered written as such in the
@@ -196,8 +197,9 @@ inline bool RoundDriver::PlayerDone()
     DealerPlay(e, events_);
     if (!quiet_) [[unlikely]]
         return SettleShown();
-    SettleRound(e);
-    RoundResult(e);
+    const bool texts = recording_ != RoundRecording::Figures;
+    SettleRound(e, texts);
+    RoundResult(e, texts);
     if (recording_ == RoundRecording::Figures)
         RoundTotals(e);
     else

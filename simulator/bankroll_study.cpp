@@ -91,8 +91,6 @@ std::string PrepareTrialStart(const StudyPlan& plan, TrialStart& start)
     }
     // Counts that neither the chart nor the stakes read need not be kept.
     g.CountingOff = plan.category == "Nomal" && plan.mode != StakeMode::Count;
-    // Nothing reads a trial's banners and round texts.
-    g.TextOff = true;
     if (!plan.startingBalance.empty())
         g.F_BALANCE.SetText(plan.startingBalance);
     if (plan.useStopConditions)

@@ -63,10 +63,9 @@ TEST_F(EngineTest, ABlackjackWinWithoutTextsKeepsTheSameAmount)
         for (const bool textOff : {false, true}) {
             ResetEngineState(game);
             game.F_BALANCE.Set(1e7f);
-            game.TextOff = textOff;
             game.F_BETSTOTAL.Set(stake);
             game.F_WINJUDGE = "P,BJ";
-            EXPECT_STREQ(SettleBlackjack(game), "YOU WIN!!");
+            EXPECT_STREQ(SettleBlackjack(game, !textOff), "YOU WIN!!");
             net[textOff ? 1 : 0] = game.F_REPAYMENTPLUS.Value();
         }
         EXPECT_EQ(net[1], net[0]) << stake;
