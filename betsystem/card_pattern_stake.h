@@ -11,7 +11,7 @@ class BetPatternFile;
 struct Game;
 struct PatternCard;
 
-// Stakes a round on the record from card cardNumber of the pattern file and keeps the card's
+// Stakes a round on the game from card cardNumber of the pattern file and keeps the card's
 // whole line in F_AUTOSYSPARA. The stake field is a
 // whole number 1..10000 or a percentage of the balance ("10%": the balance rounded half to
 // even, times 10 / 100 in single precision, rounded half to even). A bad fixed stake, or a
@@ -23,7 +23,7 @@ StakeResult CardPatternStake(Game& e, BetPatternFile& pattern, int cardNumber);
 // The same with the file read for this stake alone.
 StakeResult CardPatternStake(Game& e, int cardNumber, const std::string& fileName);
 
-// The card after the round just settled on the record: the field of the current card's line
+// The card after the round just settled on the game: the field of the current card's line
 // (F_AUTOSYSPARA) at the position of ClassifyRoundResult(e, initialStake), as a whole number;
 // -1 when that field is empty or no number (the next CardPatternStake then reports the card).
 int NextCardNumber(const Game& e, float initialStake);
@@ -32,12 +32,12 @@ int NextCardNumber(const Game& e, float initialStake);
 // "_syspattern.txt".
 std::string PatternName(const std::string& fileName);
 
-// CardPatternStake on the record given, for card cardNumber already found in the pattern
+// CardPatternStake on the game given, for card cardNumber already found in the pattern
 // file fileName: the message alone, empty when the stake was placed. lineCard is the card
 // whose line F_AUTOSYSPARA holds already (nullptr when unknown): the line is copied only for
 // another card, and lineCard then names this one.
 std::string CardPatternStake(Game& e, const PatternCard& card, int cardNumber,
                              const std::string& fileName, const PatternCard*& lineCard);
-// NextCardNumber on the record given, card being the card whose line F_AUTOSYSPARA holds:
+// NextCardNumber on the game given, card being the card whose line F_AUTOSYSPARA holds:
 // the field is read from that card's line once and kept with the card.
 int NextCardNumber(const Game& e, const PatternCard& card, float initialStake);

@@ -11,7 +11,7 @@
 class BetPatternFile;
 struct Game;
 
-// Stakes a round on the record from [COUNTPATTERN] of the pattern file (read for
+// Stakes a round on the game from [COUNTPATTERN] of the pattern file (read for
 // this stake alone). Base: F_MINIMUM when DefBet is "MIN", else DefBet as a whole number
 // (0 when none). Once a card has been counted (F_USE_COUNT > 0) the count of countType
 // ("HILO": F_COUNT_HILO, "KO": F_COUNT_KO, both unrounded; "HIOPT": F_COUNT_HIOPTACEAFTER;

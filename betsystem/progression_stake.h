@@ -10,7 +10,7 @@
 class IBetSystem;
 struct Game;
 
-// The system's stake as a whole number placed on the record, then the checks of every stake
+// The system's stake as a whole number placed on the game, then the checks of every stake
 // (stake_checks.h).
 StakeResult SpecialStake(Game& e, IBetSystem& system);
 // The same without the stake's text: the message alone, empty when the stake was placed.

@@ -23,5 +23,5 @@ enum class RoundResultClass : int {
 // with "D" or "SURRENDER" is a loss, classed by staked / initialStake: 100 % even,
 // 101-200 % double, else other. Percentages are computed in single precision and truncated
 // toward zero; a ratio that is no finite number (initialStake 0) counts as "other".
-// The same on the record given.
+// The same on the game given.
 RoundResultClass ClassifyRoundResult(const Game& e, float initialStake);

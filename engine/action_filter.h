@@ -1,6 +1,6 @@
 #pragma once
 
-// What the rules, the hands and the balance allow of a chart's action code for the record's
+// What the rules, the hands and the balance allow of a chart's action code for the game's
 // active hand: the code itself, or its fallback (its last letter) when the wanted double,
 // split or surrender is not possible. A lone "D", "P" or "R" that is not possible becomes
 // "S". For a possible split, *splitTarget receives the sheet the split goes to.

@@ -1,6 +1,6 @@
 #pragma once
 
-// One round of blackjack on the engine state: the deal, drawing, ending hands, splits,
+// One round of blackjack on a game: the deal, drawing, ending hands, splits,
 // doubles, the dealer's play, settlement and the round's outcome with its counters. Table
 // play and the automatic round share these operations.
 
@@ -13,7 +13,7 @@ class RoundEvents;
 // Who draws: a player sheet 1..4, or the dealer.
 inline constexpr int Dealer = 0;
 
-// Each operation works on the record it is given: the table's, a trainer's, a run's or a
+// Each operation works on the game it is given: the table's, a trainer's, a run's or a
 // trial's.
 
 // All five hands emptied to ten slots, indexes 0, sheet 1's and the dealer's totals "0".

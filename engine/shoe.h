@@ -35,8 +35,6 @@ const std::array<Card, 416>& BaseOrder(ShoeTable table);
 // run's payout percentage.
 ShoeTable ChooseShoeTable(RandomMode mode, int r, float payout);
 
-// The overloads that take the record work on the one given instead of this thread's.
-
 // Replaces the shoe with a new shuffled one of F_DECK decks (1..8; a deck count outside
 // that range is taken as the nearest end of it) and sets its index to 0. Counts are left
 // alone: the callers reset them.
@@ -48,7 +46,7 @@ bool NeedsReshuffle(const Game& e, std::vector<std::string>& messages);
 // The number of dealt cards past which the shoe is renewed.
 int ReshuffleThreshold(int decks);
 
-// Applies one seen card to the record's count fields (CountCard), or three (CountCards).
+// Applies one seen card to the game's count fields (CountCard), or three (CountCards).
 // The counting itself, for a record that counts.
 void CountSeenCard(Game& e, Card card);
 void CountSeenCards(Game& e, Card first, Card second, Card third);

@@ -71,7 +71,7 @@ struct TrialStart
     long long lowerBound = 0;
 };
 
-// Prepares the record a worker starts every trial from, as a run prepares its own; a message
+// Prepares the game a worker starts every trial from, as a run prepares its own; a message
 // when it cannot.
 std::string PrepareTrialStart(const StudyPlan& plan, TrialStart& start)
 {

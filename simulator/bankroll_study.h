@@ -7,10 +7,10 @@
 // Each trial plays as a run without the table plays (the same engine operations, chart
 // lookup and bet system code, the same end when a stake cannot be placed or a stop
 // condition is met) but keeps no text: no play log, no graph file, no history or statistics
-// line. Trials run on worker threads, each on its own engine record (the record and the
-// engine's caches are per thread), so the window's or the command line's record is never
-// touched. Trial i is seeded from the study's seed and i alone, and finished trials are summed
-// up in trial order, so a seed gives the same figures whatever the number of threads.
+// line. Trials run on worker threads, each on a game of its own with its own chart and bet
+// system, so the window's or the command line's game is never touched. Trial i is seeded from the
+// study's seed and i alone, and finished trials are summed up in trial order, so a seed gives the
+// same figures whatever the number of threads.
 
 #include "simulator/study_summary.h"
 

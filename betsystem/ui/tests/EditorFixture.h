@@ -1,6 +1,6 @@
 #pragma once
 
-// A temporary installation folder (betpattern/, Graph/) and a fresh engine state for each
+// A temporary installation folder (betpattern/, Graph/) and a fresh game for each
 // editor test, with helpers to find, fill and click the editor's named controls and to
 // answer the card dialog while it runs modally.
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// A temporary installation folder and a fresh engine state for each test, short mp3 files
+// A temporary installation folder and a fresh game for each test, short mp3 files
 // made by sox and lame on first use in a test program, an output volume control that
 // records what it is told, and waiting on the event loop until a condition holds.
 
