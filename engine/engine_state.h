@@ -127,7 +127,8 @@ struct Game
     // Seen cards leave the count fields as they stand: for rounds that nothing counted
     // reads (a bankroll study's trial whose chart and stakes take no count).
     bool CountingOff = false;
-    int GameSpeed = 200; // the rules' pause between animated steps, ms
+    int GameSpeed = 200; // the rules' pause between animated steps, ms (the table and the
+                         // trainer animate with it; nothing that plays without a window reads it)
 
     // Per-sheet fields by sheet number 1..4 (any other number gives sheet 1's). Inline: a
     // round asks for them at every step.

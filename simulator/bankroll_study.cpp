@@ -95,7 +95,6 @@ std::string PrepareTrialStart(const StudyPlan& plan, TrialStart& start)
         g.F_BALANCE.SetText(plan.startingBalance);
     if (plan.useStopConditions)
         StopBounds(g, g.F_BALANCE.Text(), start.upperBound, start.lowerBound);
-    g.GameSpeed = 1;
     if (plan.mode == StakeMode::Count)
         g.F_AUTOBETSYSCNT = IniReadText("COUNTPATTERN", "CountType", plan.patternPath);
     return {};

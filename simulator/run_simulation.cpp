@@ -122,7 +122,6 @@ private:
     std::unique_ptr<PlayLog> log_;
     std::unique_ptr<StagedFileWriter> graph_;
     RunStatistics stats_;
-    int savedGameSpeed_ = 0;
     bool runModeEntered_ = false;
 };
 
@@ -250,8 +249,6 @@ SimulationOutcome Run::Execute()
         e_.F_BALANCE.SetText(request_.startingBalance);
     // The stop bounds are taken from the balance the run really starts with.
     StopBounds(e_, e_.F_BALANCE.Text(), stats_.upperBound, stats_.lowerBound);
-    savedGameSpeed_ = e_.GameSpeed;
-    e_.GameSpeed = host_.ShowsTable() ? 5 : 1;
 
     try {
         // The graph is written beside its name and appears there whole when the run ends.
@@ -430,8 +427,6 @@ void Run::RestoreTable()
     host_.LeaveRunMode();
     e_.F_PLAYMODE = 0;
     e_.F_TELOP.clear();
-    if (savedGameSpeed_ != 0)
-        e_.GameSpeed = savedGameSpeed_;
 
     // The run never changes the table: the state is reset and the rules read again, and
     // with balance memory the balance of the run's end is kept.

@@ -399,13 +399,11 @@ void TCorvellaMain::TrainingIMGClick()
         return;
     HidePanels();
     ActionBetClearIMGClick();
-    const int gameSpeed = game_.GameSpeed;
     try {
         ShowTraining(this, game_);
     } catch (const std::exception& error) {
         ReportUnexpectedError(error, SJIS("予期せぬエラーが発生しました エラーコード:-82\r\n"));
     }
-    game_.GameSpeed = gameSpeed;
     RestartTableAfterRules();
 }
 
@@ -446,15 +444,12 @@ void TCorvellaMain::PelloriaIMGClick()
     HidePanels();
     if (!CloseToolWindows())
         return;
-    const int gameSpeed = game_.GameSpeed;
-    game_.GameSpeed = 25;
     try {
         if (ShowCompanionUpdate(SJIS("ラモンティカ"), {BasePath(), {}}) == QDialog::Accepted)
             StartCompanionGame();
     } catch (const std::exception& error) {
         ReportUnexpectedError(error, SJIS("予期せぬエラーが発生しました エラーコード:-85\r\n"));
     }
-    game_.GameSpeed = gameSpeed;
 }
 
 void TCorvellaMain::StartCompanionGame()
