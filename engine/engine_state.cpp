@@ -61,7 +61,6 @@ void ClearEngineState(Game& e)
     e.F_MINIMUM = 0;
     e.F_MAXIMUM = 0;
     e.F_CHIPRATE = 0;
-    e.GameSpeed = 0;
 }
 
 std::vector<std::string> DumpEngineState(const Game& e, const DumpShell& shell)

@@ -127,8 +127,6 @@ struct Game
     // Seen cards leave the count fields as they stand: for rounds that nothing counted
     // reads (a bankroll study's trial whose chart and stakes take no count).
     bool CountingOff = false;
-    int GameSpeed = 200; // the rules' pause between animated steps, ms (the table and the
-                         // trainer animate with it; nothing that plays without a window reads it)
 
     // Per-sheet fields by sheet number 1..4 (any other number gives sheet 1's). Inline: a
     // round asks for them at every step.
@@ -170,7 +168,7 @@ struct Game
 void SeedRandom(Game& e, std::uint64_t seed);
 
 // Start-up defaults: the program folder, empty lists, balance "1000.00", limits 1..500,
-// two hands, double after split, game speed 200, every other number 0 and text empty. The
+// two hands, double after split, every other number 0 and text empty. The
 // shoe's generator goes on as it was, so a seed given before a reset decides the shoes after.
 void ResetEngineState(Game& e);
 // Empties every text and list and zeroes every number (at program end).

@@ -130,7 +130,7 @@ const std::string& RulesInvalidMessage()
     return SJIS("ルール設定に誤りがあります\r\nゲームの初期設定を行ってください");
 }
 
-RulesLoad LoadRules(Game& e)
+RulesLoad LoadRules(Game& e, RuleSettings* loaded)
 {
     ForceFolders(BasePath() + "System");
     const std::string path = RulesFilePath();
@@ -158,17 +158,19 @@ RulesLoad LoadRules(Game& e)
         return RulesLoad::Invalid;
     }
     ApplyRules(e, rules);
+    if (loaded != nullptr)
+        *loaded = rules;
     return RulesLoad::Loaded;
 }
 
-RuleSettings CurrentRules(const Game& e)
+RuleSettings CurrentRules(const Game& e, int gameSpeed)
 {
     RuleSettings r;
     r.balance = e.F_BALANCE_MEMORY ? e.F_BALANCE.Text() : e.F_BALANCE_DEF.Text();
     r.minimum = e.F_MINIMUM;
     r.maximum = e.F_MAXIMUM;
     r.balanceMemory = e.F_BALANCE_MEMORY;
-    r.gameSpeed = e.GameSpeed;
+    r.gameSpeed = gameSpeed;
     r.randomMode = e.F_RANDOMMODE;
     r.decks = e.F_DECK;
     r.shuffle = e.F_SHUFFLE;
@@ -186,7 +188,6 @@ void ApplyRules(Game& e, const RuleSettings& r)
     e.F_MINIMUM = r.minimum;
     e.F_MAXIMUM = r.maximum;
     e.F_BALANCE_MEMORY = r.balanceMemory;
-    e.GameSpeed = r.gameSpeed;
     e.F_RANDOMMODE = r.randomMode;
     e.F_DECK = r.decks;
     e.F_SHUFFLE = r.shuffle;
@@ -202,17 +203,17 @@ void WriteRulesFile(const RuleSettings& rules)
     WriteWholeFile(RulesFilePath(), HexEncode(RulesText(rules)));
 }
 
-void SaveRules(const Game& e)
+void SaveRules(const Game& e, int gameSpeed)
 {
-    WriteRulesFile(CurrentRules(e));
+    WriteRulesFile(CurrentRules(e, gameSpeed));
 }
 
-void SaveRulesOnClose(Game& e)
+void SaveRulesOnClose(Game& e, int gameSpeed)
 {
     if (!FileExists(RulesFilePath()))
         return;
     const std::string& balance = e.F_BALANCE.Text();
     if (balance.empty() || balance[0] == '0')
         e.F_BALANCE.SetText("5000");
-    SaveRules(e);
+    SaveRules(e, gameSpeed);
 }

@@ -41,22 +41,24 @@ enum class RulesLoad {
     Missing, // no file: tell the user (RulesMissingMessage) and open the rules dialog
     Invalid, // the file was invalid and has been deleted: RulesInvalidMessage, then the dialog
 };
-// Creates the System folder when missing and loads the file into the game's rule fields.
-RulesLoad LoadRules(Game& e);
+// Creates the System folder when missing and loads the file into the game's rule fields; the
+// settings read, the game speed among them, also to *loaded when it is given.
+RulesLoad LoadRules(Game& e, RuleSettings* loaded = nullptr);
 const std::string& RulesMissingMessage();
 const std::string& RulesInvalidMessage();
 
 // The rule fields of the game as settings, with the balance that is kept: the current balance
-// with balance memory on, the configured starting balance without.
-RuleSettings CurrentRules(const Game& e);
+// with balance memory on, the configured starting balance without. The game speed is no part
+// of the game (it is the pace of the window that animates it): the one given.
+RuleSettings CurrentRules(const Game& e, int gameSpeed = DefaultRules().gameSpeed);
 // Stores settings into the game's rule fields (the balance becomes both the current and the
-// configured starting balance).
+// configured starting balance); the game speed is left to the window that animates.
 void ApplyRules(Game& e, const RuleSettings& rules);
 
-// Writes the rules file from the game (see CurrentRules).
-void SaveRules(const Game& e);
+// Writes the rules file from the game and the window's game speed (see CurrentRules).
+void SaveRules(const Game& e, int gameSpeed);
 // At program end: only when the file exists; an empty balance or one beginning with "0"
 // becomes "5000" first (in the game).
-void SaveRulesOnClose(Game& e);
+void SaveRulesOnClose(Game& e, int gameSpeed);
 // Writes the given settings as the rules file.
 void WriteRulesFile(const RuleSettings& rules);

@@ -27,6 +27,9 @@ struct AppState
 
     // The user asked an automatic run shown on the table to stop.
     bool CancelRequested = false;
+
+    // The table's pause between animated steps, ms: the rules' game speed ("sleeptime").
+    int GameSpeed = 200;
 };
 
 // The program's state.

@@ -1,5 +1,7 @@
 #include "table/RulesInput.h"
 
+#include "presentation/app_state.h"
+
 #include "common/install_folder.h"
 #include "engine/engine_state.h"
 
@@ -185,6 +187,7 @@ std::optional<RuleSettings> ReadRulesForDialog()
 bool StoreConfirmedRules(Game& game, const RuleSettings& rules)
 {
     ApplyRules(game, rules);
+    App().GameSpeed = rules.gameSpeed;
     try {
         WriteRulesFile(rules);
     } catch (const FileError&) {

@@ -283,7 +283,7 @@ void TCorvellaMain::RunAutomatic(bool withTable)
     // A cancel asked for after the last run's last round is no part of this one.
     App().CancelRequested = false;
     closeAfterRun_ = false;
-    AutoSpeedCombo_->setCurrentIndex(GameSpeedItemIndex(game_.GameSpeed));
+    AutoSpeedCombo_->setCurrentIndex(GameSpeedItemIndex(App().GameSpeed));
     MainWindowHost host(*this, withTable);
     const SimulationOutcome outcome = RunSimulation(request, host, game_);
     Panel11_->hide();

@@ -316,16 +316,16 @@ void TCorvellaMain::DealCard(QLabel* image, Card card, bool faceUp)
     image->setPixmap(QPixmap(ToQt(BackFile())));
     image->raise();
     SlideCard(image, TableLayout::ShoeMouth.x(), TableLayout::ShoeMouth.y(), target.top(),
-              target.left(), game_.GameSpeed);
+              target.left(), App().GameSpeed);
     if (faceUp)
-        FlipCardImage(image, CardFile(card), BackFile(), false, game_.GameSpeed);
+        FlipCardImage(image, CardFile(card), BackFile(), false, App().GameSpeed);
     ShowCard(image, card, faceUp);
 }
 
 void TCorvellaMain::TurnHoleCard(Card hole)
 {
     QLabel* image = dealerCards_[1];
-    FlipCardImage(image, CardFile(hole), BackFile(), false, game_.GameSpeed);
+    FlipCardImage(image, CardFile(hole), BackFile(), false, App().GameSpeed);
     ShowCard(image, hole, true);
 }
 

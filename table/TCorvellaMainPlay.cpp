@@ -126,7 +126,7 @@ void TCorvellaMain::OnRoundEvent(const RoundEvent& event)
         ShowCard(CardImage(event.slot, 0), event.card, true);
         for (const int sheet : {event.who, event.slot})
             ShowTotal(sheet, event.total);
-        Wait(e.GameSpeed);
+        Wait(App().GameSpeed);
         break;
     }
     case RoundEventKind::StakeChanged:
@@ -134,7 +134,7 @@ void TCorvellaMain::OnRoundEvent(const RoundEvent& event)
         ShowChipStack(betChips_[static_cast<size_t>(event.who - 1)], e.SheetBet(event.who).Value());
         // A double's stake goes down before its card.
         if (e.SheetIndex(event.who) != 0 && e.F_PLAYERSHEETNO == event.who)
-            Wait(e.GameSpeed);
+            Wait(App().GameSpeed);
         break;
     case RoundEventKind::HolePeeked:
         Wait(500);
@@ -162,7 +162,7 @@ void TCorvellaMain::OnRoundEvent(const RoundEvent& event)
             ShowDealerTotal(dealer);
             // The counting window gets a moment to be read before the banner.
             if (App().F_COUNTINGFLG)
-                Wait(e.GameSpeed);
+                Wait(App().GameSpeed);
         }
         break;
     case RoundEventKind::HandClosed:
@@ -207,7 +207,7 @@ void TCorvellaMain::OnRoundEvent(const RoundEvent& event)
 void TCorvellaMain::ShowDealtCard(const RoundEvent& event)
 {
     Game& e = game_;
-    const int speed = e.GameSpeed;
+    const int speed = App().GameSpeed;
     if (event.who == Dealer) {
         if (phase_ == RoundPhase::Dealer && !dealerDrew_) {
             dealerDrew_ = true;
@@ -305,7 +305,7 @@ void TCorvellaMain::ShowSettledHand(const RoundEvent& event)
         ShowChipStack(betChips_[index], 0);
         ShowChipStack(winChips_[index], event.money);
         ShowMoney();
-        Wait(e.GameSpeed);
+        Wait(App().GameSpeed);
         ShowBanner(event.banner, palette().color(QPalette::Highlight));
         NarrateResult("SURRENDER");
         ShowResultTag(event.who);
@@ -333,7 +333,7 @@ void TCorvellaMain::ShowSettledHand(const RoundEvent& event)
     }
     ShowResultTag(event.who);
     if (e.F_HANDTOTAL > 1)
-        Wait(e.GameSpeed);
+        Wait(App().GameSpeed);
 }
 
 void TCorvellaMain::AfterRoundStep(bool over)

@@ -124,7 +124,10 @@ void TCorvellaMain::FormPaintOnce()
     if (ApplySoundSettingsQuietly(true) == SoundSettingsLoad::Unreadable)
         MessageBoxCentered(this, SoundSettingsUnreadableMessage(), QMessageBox::Warning,
                            QMessageBox::Ok);
-    const RulesLoad rules = LoadRules(game_);
+    RuleSettings loaded;
+    const RulesLoad rules = LoadRules(game_, &loaded);
+    if (rules == RulesLoad::Loaded)
+        App().GameSpeed = loaded.gameSpeed;
     if (rules != RulesLoad::Loaded) {
         // No usable rules file (missing, invalid or unreadable): the table is set up afresh.
         // The dialog cannot be cancelled; its confirmation puts the rules into the engine
@@ -178,7 +181,7 @@ void TCorvellaMain::closeEvent(QCloseEvent* event)
         // unfinished hand's stake, already out of the balance, stays lost.
         StopFlashing();
         try {
-            SaveRulesOnClose(game_);
+            SaveRulesOnClose(game_, App().GameSpeed);
         } catch (const FileError&) {
             MessageBoxCentered(this, RulesNotSavedMessage(), QMessageBox::Warning, QMessageBox::Ok);
         }
@@ -351,7 +354,7 @@ void TCorvellaMain::CountingSetBtnClick()
     // The rules in force go to the file first, so that a remembered balance is the one
     // played to, not the one of the last save.
     try {
-        SaveRules(game_);
+        SaveRules(game_, App().GameSpeed);
     } catch (const FileError&) {
         MessageBoxCentered(this, RulesNotSavedMessage(), QMessageBox::Warning, QMessageBox::Ok);
     }
@@ -504,7 +507,7 @@ void TCorvellaMain::RuleSettingBtnClick()
     CloseSeeThroughWindow();
     // The dialog shows the file, so it gets the rules in force first.
     try {
-        SaveRules(game_);
+        SaveRules(game_, App().GameSpeed);
     } catch (const FileError&) {
         MessageBoxCentered(this, RulesNotSavedMessage(), QMessageBox::Warning, QMessageBox::Ok);
     }

@@ -100,12 +100,13 @@ TEST_F(EngineTest, LoadingRulesFromTheFile)
     WriteRulesFile(rules);
     EXPECT_EQ(ReadWholeFile(RulesFilePath()), HexEncode(RulesText(rules)));
     ResetEngineState(game);
-    ASSERT_EQ(LoadRules(game), RulesLoad::Loaded);
+    RuleSettings loaded;
+    ASSERT_EQ(LoadRules(game, &loaded), RulesLoad::Loaded);
     EXPECT_EQ(game.F_BALANCE.Text(), "1234.50");
     EXPECT_EQ(game.F_BALANCE_DEF.Text(), "1234.50");
     EXPECT_EQ(game.F_DECK, 2);
     EXPECT_EQ(game.F_SURRENDER, 2);
-    EXPECT_EQ(game.GameSpeed, 150);
+    EXPECT_EQ(loaded.gameSpeed, 150);
 }
 
 TEST_F(EngineTest, AnInvalidRulesFileIsDeleted)
@@ -163,7 +164,7 @@ TEST_F(EngineTest, SavingOnCloseKeepsTheRightBalance)
 
     // Without balance memory the configured balance is written, whatever was played.
     game.F_BALANCE.Set(0.0f);
-    SaveRulesOnClose(game);
+    SaveRulesOnClose(game, DefaultRules().gameSpeed);
     RuleSettings read;
     ASSERT_TRUE(ParseRulesText(HexDecode(ReadWholeFile(RulesFilePath())), read));
     EXPECT_EQ(read.balance, "3000");
@@ -171,16 +172,16 @@ TEST_F(EngineTest, SavingOnCloseKeepsTheRightBalance)
     // With it, the balance is kept; a balance of 0.00 becomes 5000.
     game.F_BALANCE_MEMORY = true;
     game.F_BALANCE.Set(2750.5f);
-    SaveRulesOnClose(game);
+    SaveRulesOnClose(game, DefaultRules().gameSpeed);
     ASSERT_TRUE(ParseRulesText(HexDecode(ReadWholeFile(RulesFilePath())), read));
     EXPECT_EQ(read.balance, "2750.50");
     game.F_BALANCE.Set(0.0f);
-    SaveRulesOnClose(game);
+    SaveRulesOnClose(game, DefaultRules().gameSpeed);
     ASSERT_TRUE(ParseRulesText(HexDecode(ReadWholeFile(RulesFilePath())), read));
     EXPECT_EQ(read.balance, "5000");
 
     // No file, no save.
     DeleteFileRetry(RulesFilePath());
-    SaveRulesOnClose(game);
+    SaveRulesOnClose(game, DefaultRules().gameSpeed);
     EXPECT_FALSE(FileExists(RulesFilePath()));
 }

@@ -4,6 +4,8 @@
 #include "table/RulesInput.h"
 #include "table/TRuleDlgForm.h"
 
+#include "presentation/app_state.h"
+
 #include "engine/engine_state.h"
 #include "engine/rules.h"
 #include "engine/shoe.h"
@@ -102,8 +104,8 @@ Game& TestGame()
 // Every rule field of the game, both balances included, as one text.
 std::string EngineRuleFields()
 {
-    return RulesText(CurrentRules(TestGame())) + "|" + TestGame().F_BALANCE.Text() + "|" +
-           TestGame().F_BALANCE_DEF.Text();
+    return RulesText(CurrentRules(TestGame(), App().GameSpeed)) + "|" +
+           TestGame().F_BALANCE.Text() + "|" + TestGame().F_BALANCE_DEF.Text();
 }
 
 // ---- Fixture ----
@@ -121,6 +123,7 @@ protected:
         std::filesystem::create_directories(folder_ / "System");
         SetBasePath(folder_.string() + "/");
         ResetEngineState(TestGame());
+        ResetAppState();
     }
 
     void TearDown() override { std::filesystem::remove_all(folder_); }
@@ -628,7 +631,7 @@ TEST_F(RuleDlgFormTest, CancelLeavesTheEngineStateAsItWas)
             Rules("5000", 5, 200, memory, 25, RandomMode::Heaven, 3, 0, 4, true, true, 2);
         ApplyRules(TestGame(), rules);
         TestGame().F_BALANCE.SetText("1200.00");
-        SaveRules(TestGame());
+        SaveRules(TestGame(), App().GameSpeed);
         const std::string file = ReadWholeFile(RulesFilePath());
         const std::string engineBefore = EngineRuleFields();
 
@@ -663,7 +666,7 @@ TEST_F(RuleDlgFormTest, ConfirmingWhenTheFileCannotBeWritten)
                              QStringLiteral("\n設定した内容はプログラムの終了まで使われます")});
     RuleSettings expected = DefaultRules();
     expected.minimum = 10;
-    EXPECT_EQ(RulesText(CurrentRules(TestGame())), RulesText(expected));
+    EXPECT_EQ(RulesText(CurrentRules(TestGame(), App().GameSpeed)), RulesText(expected));
     EXPECT_TRUE(std::filesystem::is_directory(Folder() / "System" / "Rules.dat"));
 }
 
@@ -722,13 +725,13 @@ TEST_F(RuleDlgFormTest, ConfirmingWritesTheFileThatLoadRulesReadsBack)
         EXPECT_EQ(form.result(), QDialog::Accepted);
         EXPECT_EQ(script.Unanswered(), 0);
         // Stored in the engine state...
-        EXPECT_EQ(RulesText(CurrentRules(TestGame())), RulesText(c.expected));
+        EXPECT_EQ(RulesText(CurrentRules(TestGame(), App().GameSpeed)), RulesText(c.expected));
         EXPECT_EQ(TestGame().F_BALANCE_DEF.Text(), c.balance);
         // ...and written to the file, which the start-up loading reads back.
         ASSERT_TRUE(RulesFileExists());
         ResetEngineState(TestGame());
         ASSERT_EQ(LoadRules(TestGame()), RulesLoad::Loaded);
-        EXPECT_EQ(RulesText(CurrentRules(TestGame())), RulesText(c.expected));
+        EXPECT_EQ(RulesText(CurrentRules(TestGame(), App().GameSpeed)), RulesText(c.expected));
     }
 }
 
@@ -746,7 +749,7 @@ TEST_F(RuleDlgFormTest, ConfirmingUnchangedRewritesTheShownBalance)
     expected.balance = "1234.5";
     ResetEngineState(TestGame());
     ASSERT_EQ(LoadRules(TestGame()), RulesLoad::Loaded);
-    EXPECT_EQ(RulesText(CurrentRules(TestGame())), RulesText(expected));
+    EXPECT_EQ(RulesText(CurrentRules(TestGame(), App().GameSpeed)), RulesText(expected));
 }
 
 // Runs ShowRulesDialog and acts on the dialog once it is up.
@@ -779,7 +782,7 @@ TEST_F(RuleDlgFormTest, ShowRulesDialogReturnsZeroOnlyWhenConfirmed)
                         }),
               0);
     EXPECT_TRUE(RulesFileExists());
-    EXPECT_EQ(RulesText(CurrentRules(TestGame())), RulesText(DefaultRules()));
+    EXPECT_EQ(RulesText(CurrentRules(TestGame(), App().GameSpeed)), RulesText(DefaultRules()));
 }
 
 TEST_F(RuleDlgFormTest, ShowRulesDialogCentresOverItsOwner)

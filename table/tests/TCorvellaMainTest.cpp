@@ -97,7 +97,7 @@ protected:
         QTest::qWait(50);
         for (int i = 0; i < 100 && Text("Label5").isEmpty() && window_->isVisible(); ++i)
             QTest::qWait(20);
-        TableGame().GameSpeed = 25;
+        App().GameSpeed = 25;
     }
 
     // The game the table plays.

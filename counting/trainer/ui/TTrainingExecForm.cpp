@@ -104,7 +104,6 @@ TTrainingExecForm::TTrainingExecForm(const std::vector<std::string>& parameters,
     ApplyRules(game_, rules);
     App().F_TRAININGFLG = true;
     game_.F_DECK = std::clamp(deck, 1, 8);
-    game_.GameSpeed = speedMs_;
 
     if (kind_ == TrainingKind::Strategy || kind_ == TrainingKind::Both) {
         chart_ = StrategyChart::Load(Parameter(parameters, "strategyfile"));

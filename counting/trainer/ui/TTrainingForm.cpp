@@ -1,11 +1,11 @@
 #include "counting/trainer/ui/TTrainingForm.h"
-#include "presentation/app_state.h"
 
 #include "counting/trainer/ui/TTrainingExecForm.h"
 #include "counting/trainer/ui/TrainingWindows.h"
 
 #include "engine/engine_state.h"
 #include "engine/rules.h"
+#include "presentation/app_state.h"
 #include "presentation/sound/sound_settings.h"
 #include "strategy/strategy_chart.h"
 #include "strategy/strategy_file.h"
@@ -242,7 +242,7 @@ void TTrainingForm::StartButtonClick()
 
 void ShowTraining(QWidget* owner, const Game& table)
 {
-    SaveRules(table);
+    SaveRules(table, App().GameSpeed);
     // The sessions play games of their own: the table's game is as it was.
     TTrainingForm form(table, owner);
     form.exec();
