@@ -52,19 +52,3 @@ CountFigures CurrentCountFigures(const Game& e)
                        Format("%.5f ", static_cast<double>(h));
     return figures;
 }
-
-SavedCounts SaveCounts(const Game& e)
-{
-    return {e.F_COUNT_HILO,          e.F_COUNT_KO,          e.F_COUNT_HIOPT,
-            e.F_COUNT_HIOPTACEAFTER, e.F_COUNT_HIOPTACECNT, e.F_USE_COUNT};
-}
-
-void RestoreCounts(Game& e, const SavedCounts& counts)
-{
-    e.F_COUNT_HILO = counts.hiLo;
-    e.F_COUNT_KO = counts.ko;
-    e.F_COUNT_HIOPT = counts.hiOpt;
-    e.F_COUNT_HIOPTACEAFTER = counts.hiOptAceAfter;
-    e.F_COUNT_HIOPTACECNT = counts.hiOptAces;
-    e.F_USE_COUNT = counts.cardsSeen;
-}

@@ -36,17 +36,3 @@ float HiOptAceAdjustment(int cardsSeen, int acesSeen);
 
 // The figures for the current counts of the game.
 CountFigures CurrentCountFigures(const Game& e);
-
-// The six count fields of a game, kept aside and put back: the table shows the two
-// cards of a split one at a time although the engine counts them together.
-struct SavedCounts
-{
-    float hiLo = 0.0f;
-    float ko = 0.0f;
-    float hiOpt = 0.0f;
-    int hiOptAceAfter = 0;
-    int hiOptAces = 0;
-    int cardsSeen = 0;
-};
-SavedCounts SaveCounts(const Game& e);
-void RestoreCounts(Game& e, const SavedCounts& counts);

@@ -379,7 +379,9 @@ void DealerPlayOn(Game& e, RoundEvents* events)
                                   .total = e.F_DTOTALNO});
     }
     if constexpr (Shown)
-        events->OnRoundEvent({.kind = RoundEventKind::DealerDone, .total = e.F_DTOTALNO});
+        events->OnRoundEvent({.kind = RoundEventKind::DealerDone,
+                              .handsStanding = anyHandStanding,
+                              .total = e.F_DTOTALNO});
 }
 
 } // namespace

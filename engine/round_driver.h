@@ -159,7 +159,7 @@ inline bool RoundDriver::Double()
     const int sheet = e.F_PLAYERSHEETNO;
     DoubleHand(e);
     if (events_ != nullptr) [[unlikely]]
-        Emit({.kind = RoundEventKind::StakeChanged, .who = sheet});
+        Emit({.kind = RoundEventKind::StakeChanged, .who = sheet, .doubled = true});
     const int slot = e.SheetIndex(sheet);
     DrawCard(e, sheet);
     if (events_ != nullptr) [[unlikely]]

@@ -11,12 +11,12 @@ enum class RoundEventKind {
     RoundStarted, // the round's number is counted (F_ExecNo)
     CardDealt,    // a card to a hand: who, slot, card, faceUp, total of the hand so far
     SplitMoved,   // a split: the second card of sheet `who` moved to slot 0 of sheet `slot`
-    StakeChanged, // sheet `who` took more money (a double or the new hand of a split)
+    StakeChanged, // sheet `who` took more money: a double (doubled) or the new hand of a split
     HolePeeked,   // the dealer looks under an ace or a ten up for a blackjack
     HoleTurned,   // the hole card turned face up: card, the dealer's total
     HandClosed,   // sheet `who` takes no more cards: total is what it stands on
     ActiveHand,   // play moves on to sheet `who`
-    DealerDone,   // the dealer stands (or draws nothing): total
+    DealerDone,   // the dealer stands (or draws nothing): total, handsStanding
     HandSettled,  // sheet `who` paid: result, money (the net win shown in chips), banner
     RoundOver,    // the round's result and banner
 };
@@ -39,7 +39,10 @@ struct RoundEvent
     int slot = 0; // CardDealt: the card's slot; SplitMoved: the new sheet
     Card card{};
     bool faceUp = true;
-    bool doubled = false; // CardDealt: the one card of a double, laid sideways
+    bool doubled = false;       // CardDealt: the one card of a double, laid sideways; StakeChanged:
+                                // the stake of a double
+    bool handsStanding = false; // DealerDone: some hand neither busted nor surrendered, so
+                                // the dealer played against it
     Total total{};
     HandClose close = HandClose::Stood;
     int result = 0;         // HandSettled, RoundOver: 0 player won, 1 dealer won, 2 tie

@@ -99,6 +99,24 @@ double FlatStakeOf(const std::string& systemName)
     return stake;
 }
 
+namespace {
+
+// The mean return per round, in stakes, and its standard error, from the sums of the rounds'
+// results and of their squares (at least 2 rounds).
+MeasuredReturn MeanAndError(long long rounds, double sum, double squares)
+{
+    MeasuredReturn measured;
+    const auto n = static_cast<double>(rounds);
+    measured.known = true;
+    measured.rounds = rounds;
+    measured.value = sum / n;
+    const double variance = (squares - sum * sum / n) / (n - 1);
+    measured.standardError = std::sqrt(std::max(0.0, variance) / n);
+    return measured;
+}
+
+} // namespace
+
 MeasuredReturn MeasuredReturnOfLog(const std::string& logPath, double flatStake)
 {
     MeasuredReturn measured;
@@ -129,12 +147,7 @@ MeasuredReturn MeasuredReturnOfLog(const std::string& logPath, double flatStake)
     }
     if (n < 2)
         return measured;
-    measured.known = true;
-    measured.rounds = n;
-    measured.value = sum / n;
-    const double variance = (squares - sum * sum / n) / (n - 1);
-    measured.standardError = std::sqrt(std::max(0.0, variance) / n);
-    return measured;
+    return MeanAndError(n, sum, squares);
 }
 
 MeasuredReturn MeasuredReturnOfSums(long long rounds, double netSum, double netSquares,
@@ -143,15 +156,7 @@ MeasuredReturn MeasuredReturnOfSums(long long rounds, double netSum, double netS
     MeasuredReturn measured;
     if (flatStake <= 0 || rounds < 2)
         return measured;
-    const double sum = netSum / flatStake;
-    const double squares = netSquares / (flatStake * flatStake);
-    const auto n = static_cast<double>(rounds);
-    measured.known = true;
-    measured.rounds = rounds;
-    measured.value = sum / n;
-    const double variance = (squares - sum * sum / n) / (n - 1);
-    measured.standardError = std::sqrt(std::max(0.0, variance) / n);
-    return measured;
+    return MeanAndError(rounds, netSum / flatStake, netSquares / (flatStake * flatStake));
 }
 
 MeasuredReturn StudyMeasuredReturn(const StudyFigures& figures, double flatStake)

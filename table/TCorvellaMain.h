@@ -200,6 +200,9 @@ private:
     // After a step of the round: the actions the active hand may take, or the table back to
     // betting when the round is over.
     void AfterRoundStep(bool over);
+    // A double or a split takes the active hand's stake once more: false, with the message
+    // said, when the balance does not hold it.
+    bool BalanceCoversActiveStake();
     void ShowBanner(const std::string& text, const QColor& colour);
     // The result tag of one hand, and of every hand in play, when the round has ended.
     void ShowResultTag(int sheet);

@@ -133,7 +133,7 @@ void TCorvellaMain::OnRoundEvent(const RoundEvent& event)
         ShowMoney();
         ShowChipStack(betChips_[static_cast<size_t>(event.who - 1)], e.SheetBet(event.who).Value());
         // A double's stake goes down before its card.
-        if (e.SheetIndex(event.who) != 0 && e.F_PLAYERSHEETNO == event.who)
+        if (event.doubled)
             Wait(App().GameSpeed);
         break;
     case RoundEventKind::HolePeeked:
@@ -176,18 +176,12 @@ void TCorvellaMain::OnRoundEvent(const RoundEvent& event)
             NarrateTotal(e.SheetTotal(event.who), false);
         }
         break;
-    case RoundEventKind::DealerDone: {
-        bool anyStanding = false;
-        for (int sheet = 1; sheet <= e.F_HANDTOTAL; ++sheet) {
-            const HandMarker marker = e.SheetCards(sheet).MarkerAt(
-                std::min(e.SheetIndex(sheet), HandSlots::SlotCount - 1));
-            anyStanding |= marker != HandMarker::Burst && marker != HandMarker::Surrender;
-        }
-        if (anyStanding)
+    case RoundEventKind::DealerDone:
+        // The dealer's total is told when the dealer played against a hand.
+        if (event.handsStanding)
             NarrateTotal(event.total, true);
         ShowDealerTotal(event.total);
         break;
-    }
     case RoundEventKind::HandSettled:
         ShowSettledHand(event);
         break;
@@ -379,16 +373,21 @@ void TCorvellaMain::ActionStandIMGClick()
     AfterRoundStep(round_->Stand());
 }
 
+bool TCorvellaMain::BalanceCoversActiveStake()
+{
+    if (game_.SheetBet(game_.F_PLAYERSHEETNO).Value() <= game_.F_BALANCE.Value())
+        return true;
+    MessageBoxCentered(this, SJIS("残高が足りません"), QMessageBox::Warning, QMessageBox::Ok);
+    return false;
+}
+
 void TCorvellaMain::ActionDoubleIMGClick()
 {
     if (game_.F_PLAYMODE != 1 || busy_ || !round_ || !round_->Offered().doubleDown)
         return;
     const QScopedValueRollback<bool> step(busy_, true);
-    Game& e = game_;
-    if (e.SheetBet(e.F_PLAYERSHEETNO).Value() > e.F_BALANCE.Value()) {
-        MessageBoxCentered(this, SJIS("残高が足りません"), QMessageBox::Warning, QMessageBox::Ok);
+    if (!BalanceCoversActiveStake())
         return;
-    }
     StopFlashing();
     // A doubled hand takes one card and stands: no action is left to it.
     WithdrawPlayerActions();
@@ -400,11 +399,8 @@ void TCorvellaMain::ActionSplitIMGClick()
     if (game_.F_PLAYMODE != 1 || busy_ || !round_ || !round_->Offered().split)
         return;
     const QScopedValueRollback<bool> step(busy_, true);
-    Game& e = game_;
-    if (e.SheetBet(e.F_PLAYERSHEETNO).Value() > e.F_BALANCE.Value()) {
-        MessageBoxCentered(this, SJIS("残高が足りません"), QMessageBox::Warning, QMessageBox::Ok);
+    if (!BalanceCoversActiveStake())
         return;
-    }
     StopFlashing();
     AfterRoundStep(round_->Split());
 }

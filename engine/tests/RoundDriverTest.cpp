@@ -117,6 +117,7 @@ TEST(RoundDriverTest, EventsComeInPlayOrderWithTheCountAsShown)
     }
     EXPECT_FALSE(events.seen[4].event.faceUp); // the hole card goes face down
     EXPECT_EQ(events.seen[7].event.close, HandClose::Reached21);
+    EXPECT_TRUE(events.seen[10].event.handsStanding); // the dealer played against the 21
     EXPECT_EQ(events.seen[11].event.result, 0);
     EXPECT_FLOAT_EQ(events.seen[11].event.money, 10.0f);
     EXPECT_STREQ(events.seen[12].event.banner, "YOU WIN!!");
